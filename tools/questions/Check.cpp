@@ -1,0 +1,192 @@
+// laotie-questions check: every breach of what the game and its screens
+// need of the question database, each named by table, id and field.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Gbk.h"
+#include "Tool.h"
+
+namespace qbank {
+namespace {
+
+class Checker {
+public:
+    explicit Checker(sqlite3* db) : db_(db) {}
+
+    void finding(const std::string& where, const std::string& msg) {
+        printf("%s: %s\n", where.c_str(), msg.c_str());
+        ++count_;
+    }
+    int count() const { return count_; }
+
+    void checkTable(int index) {
+        const std::string table = kTables[index];
+        if (!hasTable(table)) {
+            finding(table, "table missing");
+            return;
+        }
+        std::vector<std::string> cols = columnsOf(table);
+        std::string want, got;
+        for (const char* c : kColumns) want += std::string(want.empty() ? "" : ",") + c;
+        for (const std::string& c : cols) got += (got.empty() ? "" : ",") + c;
+        if (got != want) {
+            finding(table, "columns are (" + got + "), expected (" + want + ")");
+            return;
+        }
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "SELECT * FROM \"" + table + "\"";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            finding(table, std::string("cannot be read: ") + sqlite3_errmsg(db_));
+            return;
+        }
+        int rows = 0, inRange = 0;
+        std::map<long long, int> ids;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++rows;
+            checkRow(index, st, rows, ids, inRange);
+        }
+        if (rc != SQLITE_DONE) finding(table, std::string("read failed: ") + sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        if (isSpecialTable(index)) {
+            if (rows != 10) finding(table, std::to_string(rows) + " rows, exactly 10 needed");
+        } else if (inRange < 90) {
+            finding(table, std::to_string(inRange) + " rows with id 1 to 100, at least 90 needed");
+        }
+    }
+
+private:
+    bool hasTable(const std::string& name) {
+        sqlite3_stmt* st = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    std::vector<std::string> columnsOf(const std::string& table) {
+        std::vector<std::string> cols;
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "PRAGMA table_info(\"" + table + "\")";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                cols.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        return cols;
+    }
+
+    static std::string bytesOf(sqlite3_stmt* st, int col) {
+        const void* p = sqlite3_column_blob(st, col);
+        int n = sqlite3_column_bytes(st, col);
+        return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+    }
+
+    void checkRow(int index, sqlite3_stmt* st, int rowNo, std::map<long long, int>& ids, int& inRange) {
+        const std::string table = kTables[index];
+        std::string where;
+        bool intId = sqlite3_column_type(st, 0) == SQLITE_INTEGER;
+        long long id = sqlite3_column_int64(st, 0);
+        if (intId) {
+            where = table + " id " + std::to_string(id);
+        } else {
+            where = table + " row " + std::to_string(rowNo);
+            finding(where + " id", sqlite3_column_type(st, 0) == SQLITE_NULL
+                                       ? "NULL, an integer needed"
+                                       : "'" + gbkForDisplay(bytesOf(st, 0)) + "' is not an integer");
+        }
+        if (intId) {
+            auto [it, fresh] = ids.emplace(id, rowNo);
+            if (!fresh) finding(where + " id", "used twice in the table");
+            if (id >= 1 && id <= 100) {
+                ++inRange;
+            } else if (!isSpecialTable(index)) {
+                finding(where + " id", "outside 1 to 100, never asked");
+            }
+        }
+
+        std::string text[11];
+        bool usable[11] = {};
+        for (int c = 1; c <= 9; ++c) {
+            std::string at = where + " " + kColumns[c];
+            if (sqlite3_column_type(st, c) == SQLITE_NULL) {
+                finding(at, "NULL");
+                continue;
+            }
+            text[c] = bytesOf(st, c);
+            if (text[c].empty()) {
+                finding(at, "empty");
+                continue;
+            }
+            if (text[c].size() > static_cast<size_t>(kFieldBytes))
+                finding(at, std::to_string(text[c].size()) + " bytes, at most 299");
+            long bad = firstInvalidGbk(text[c]);
+            if (bad >= 0) {
+                finding(at, "not valid GBK at byte " + std::to_string(bad));
+                continue;
+            }
+            bool control = false;
+            for (unsigned char ch : text[c]) control |= ch < 0x20 || ch == 0x7F;
+            if (control) finding(at, "holds a control character");
+            usable[c] = true;
+        }
+        if (usable[3] && usable[4] && text[3] != text[4])
+            finding(where + " answerRight", "differs from answerA, which must hold the right answer");
+        for (int a = 4; a <= 7; ++a)
+            for (int b = a + 1; b <= 7; ++b)
+                if (usable[a] && usable[b] && text[a] == text[b])
+                    finding(where + " " + kColumns[b], std::string("same text as ") + kColumns[a]);
+        if (usable[2]) {
+            int lines = lineCount(text[2], kFontSize, kQuestionWidth);
+            if (lines > kQuestionLines)
+                finding(where + " question", "needs " + std::to_string(lines) + " lines, at most 5 fit");
+        }
+        for (int a = 4; a <= 7; ++a)
+            if (usable[a] && textWidth(text[a], kFontSize) > kAnswerWidth)
+                finding(where + " " + kColumns[a],
+                        "too wide for its label (" + std::to_string(textWidth(text[a], kFontSize)) +
+                            " > " + std::to_string(kAnswerWidth) + ", ten Chinese characters at most)");
+        if (sqlite3_column_type(st, 10) != SQLITE_INTEGER || sqlite3_column_int(st, 10) < 1 ||
+            sqlite3_column_int(st, 10) > 4)
+            finding(where + " answerRightIndex", "not 1 to 4");
+        if (usable[1]) {
+            auto [it, fresh] = qkeys_.emplace(text[1], where);
+            if (!fresh) finding(where + " qkey", "'" + gbkForDisplay(text[1]) + "' also used by " + it->second);
+        }
+    }
+
+    sqlite3* db_;
+    int count_ = 0;
+    std::map<std::string, std::string> qkeys_;  // across the whole bank
+};
+
+}  // namespace
+
+int runCheck(const std::string& dbPath) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        printf("%s: cannot open: %s\n", dbPath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return 1;
+    }
+    Checker checker(db);
+    // A file that is not a database opens lazily and fails here.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        checker.finding(dbPath, std::string("not a readable database: ") + sqlite3_errmsg(db));
+    } else {
+        for (int i = 0; i < 6; ++i) checker.checkTable(i);
+    }
+    sqlite3_close(db);
+    fprintf(stderr, "%s: %d finding%s\n", dbPath.c_str(), checker.count(), checker.count() == 1 ? "" : "s");
+    return checker.count() ? 1 : 0;
+}
+
+}  // namespace qbank

@@ -1,0 +1,96 @@
+#include "Gbk.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace qbank {
+
+const char* const kTables[6] = {"shenyang",
+                                "jilin",
+                                "heilongjiang",
+                                "GetSpecialQuesTion_sy",
+                                "GetSpecialQuesTion_jl",
+                                "GetSpecialQuesTion_hlj"};
+const char* const kColumns[11] = {"id",      "qkey",    "question",   "answerRight",
+                                  "answerA", "answerB", "answerC",    "answerD",
+                                  "answerRead", "note", "answerRightIndex"};
+
+bool convert(const std::string& in, std::string& out, const char* from, const char* to) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::vector<char> buf(in.size() * 4 + 8);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = buf.data();
+    size_t dstLeft = buf.size();
+    bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0;
+    if (ok) ok = iconv(cd, nullptr, nullptr, &dst, &dstLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (ok) out.assign(buf.data(), static_cast<size_t>(dst - buf.data()));
+    return ok;
+}
+
+std::string gbkForDisplay(const std::string& gbk) {
+    std::string utf8;
+    if (firstInvalidGbk(gbk) < 0 && convert(gbk, utf8, "GBK", "UTF-8")) return utf8;
+    std::string hex;
+    char b[4];
+    for (unsigned char c : gbk) {
+        snprintf(b, sizeof b, "%02X", c);
+        hex += b;
+    }
+    return "X'" + hex + "'";
+}
+
+long firstInvalidGbk(const std::string& gbk) {
+    size_t i = 0;
+    while (i < gbk.size()) {
+        unsigned char c = static_cast<unsigned char>(gbk[i]);
+        if (c == 0) return static_cast<long>(i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c == 0x80 || c == 0xFF || i + 1 >= gbk.size()) return static_cast<long>(i);
+        unsigned char t = static_cast<unsigned char>(gbk[i + 1]);
+        if (t < 0x40 || t == 0x7F || t == 0xFF) return static_cast<long>(i);
+        std::string pair = gbk.substr(i, 2), ignored;
+        if (!convert(pair, ignored, "GBK", "UTF-8")) return static_cast<long>(i);
+        i += 2;
+    }
+    return -1;
+}
+
+int textWidth(const std::string& gbk, int size) {
+    int u = 0;
+    for (size_t i = 0; i < gbk.size(); ++i) {
+        if (static_cast<unsigned char>(gbk[i]) & 0x80) {
+            u += size;
+            ++i;
+        } else {
+            u += (size + 1) / 2;
+        }
+    }
+    return u;
+}
+
+int lineCount(const std::string& gbk, int size, int width) {
+    int u = 0, k = 0;
+    for (size_t i = 0; i < gbk.size(); ++i) {
+        int w = (size + 1) / 2;
+        if (static_cast<unsigned char>(gbk[i]) & 0x80) {
+            w = size;
+            ++i;
+        }
+        u += w;
+        if (u > width) {
+            ++k;
+            u = w;
+        }
+    }
+    return k + 1;
+}
+
+}  // namespace qbank
