@@ -33,10 +33,13 @@ public:
     void setBackgroundMusicVolume(float volume);
     float backgroundMusicVolume() const { return volume_; }
     const std::string& musicFile() const { return musicFile_; }
-    bool musicPlaying() const { return playing_; }
+    bool musicPlaying() const { return playing_; }  // stays true while paused
+    bool musicPaused() const { return paused_; }
 
     void preloadEffect(const std::string& fullPath);
     void playEffect(const std::string& fullPath, bool loop = false);
+    const std::string& lastEffect() const { return lastEffect_; }
+    int effectsPlayed() const { return effectsPlayed_; }
 
 private:
     std::unique_ptr<AudioBackend> backend_;
@@ -44,6 +47,8 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     float volume_ = 1.0f;
+    std::string lastEffect_;
+    int effectsPlayed_ = 0;
 };
 
 }  // namespace eng
