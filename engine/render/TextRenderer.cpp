@@ -1,9 +1,468 @@
 #include "engine/render/TextRenderer.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <strings.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+
 namespace eng {
 
-Image renderText(const std::string&, const TextStyle&) { return {}; }
-Size measureText(const std::string&, const TextStyle&) { return {}; }
-std::string resolveFontFile(const std::string&) { return {}; }
+std::u32string decodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n) {
+        unsigned c = s[i];
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned cp = 0, lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3; cp = c & 0x0F;
+            if (c == 0xE0) lo = 0xA0;       // overlong
+            else if (c == 0xED) hi = 0x9F;  // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4; cp = c & 0x07;
+            if (c == 0xF0) lo = 0x90;       // overlong
+            else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+        }
+        if (len == 0) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        // Consume the longest valid prefix; a broken sequence is one U+FFFD.
+        size_t k = 1;
+        bool ok = true;
+        for (; k < size_t(len); ++k) {
+            if (i + k >= n) { ok = false; break; }
+            unsigned b = s[i + k];
+            unsigned l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+            if (b < l || b > h) { ok = false; break; }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += k;
+    }
+    return out;
+}
+
+namespace {
+
+struct Glyph {
+    float advance = 0;
+    int left = 0, top = 0, w = 0, h = 0;
+    std::vector<uint8_t> coverage;
+};
+
+struct FontChoice {
+    std::string file;
+    int index = 0;
+};
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c == 0xFFFD ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Marks that look wrong at the start of a line (closing) or at its end (opening).
+bool noLineStart(char32_t c) {
+    static const std::u32string marks = U"，。、；：？！）》」』】〕〉”’…—·％,.;:?!)]}%";
+    return marks.find(c) != std::u32string::npos;
+}
+bool noLineEnd(char32_t c) {
+    static const std::u32string marks = U"（《「『【〔〈“‘([{";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool endsWithFontSuffix(const std::string& s) {
+    for (const char* suf : {".ttf", ".ttc", ".otf", ".TTF", ".TTC", ".OTF"}) {
+        size_t n = std::char_traits<char>::length(suf);
+        if (s.size() > n && s.compare(s.size() - n, n, suf) == 0) return true;
+    }
+    return false;
+}
+
+class FontSystem {
+public:
+    static FontSystem& get() {
+        // Never destroyed: FreeType faces would otherwise race static teardown.
+        static FontSystem* fs = new FontSystem;
+        return *fs;
+    }
+
+    const FontChoice& resolve(const std::string& name) {
+        if (auto it = resolved_.find(name); it != resolved_.end()) return it->second;
+        FontChoice choice;
+        if (endsWithFontSuffix(name) && fileExists(name)) {
+            choice.file = name;
+        } else if (config_) {
+            choice = matchName(name);
+            if (choice.file.empty()) choice = chineseFallback();
+        }
+        if (choice.file.empty()) log("font: nothing installed matches \"%s\"", name.c_str());
+        return resolved_.emplace(name, choice).first->second;
+    }
+
+    // Index into faces_, or -1.
+    int face(const FontChoice& choice) {
+        if (choice.file.empty() || !lib_) return -1;
+        auto key = std::make_pair(choice.file, choice.index);
+        if (auto it = faceByFile_.find(key); it != faceByFile_.end()) return it->second;
+        FT_Face f = nullptr;
+        int idx = -1;
+        if (FT_New_Face(lib_, choice.file.c_str(), choice.index, &f) == 0) {
+            idx = int(faces_.size());
+            faces_.push_back(f);
+        } else {
+            log("font: FreeType cannot open %s", choice.file.c_str());
+        }
+        faceByFile_.emplace(key, idx);
+        return idx;
+    }
+
+    bool hasGlyph(int face, char32_t cp) { return face >= 0 && FT_Get_Char_Index(faces_[face], cp) != 0; }
+
+    // A face that has the code point when the label's own font lacks it.
+    int faceFor(char32_t cp) {
+        if (auto it = faceByCodePoint_.find(cp); it != faceByCodePoint_.end()) return it->second;
+        int found = -1;
+        int cjk = face(chineseFallback());
+        if (hasGlyph(cjk, cp)) found = cjk;
+        if (found < 0 && config_) {
+            FcPattern* pat = FcPatternCreate();
+            FcCharSet* cs = FcCharSetCreate();
+            FcCharSetAddChar(cs, cp);
+            FcPatternAddCharSet(pat, FC_CHARSET, cs);
+            FcConfigSubstitute(config_, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult res;
+            FcFontSet* set = FcFontSort(config_, pat, FcFalse, nullptr, &res);
+            for (int i = 0; set && i < set->nfont && found < 0; ++i) {
+                FcCharSet* have = nullptr;
+                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &have) == FcResultMatch &&
+                    FcCharSetHasChar(have, cp)) {
+                    int f = face(choiceOf(set->fonts[i]));
+                    if (hasGlyph(f, cp)) found = f;
+                }
+            }
+            if (set) FcFontSetDestroy(set);
+            FcCharSetDestroy(cs);
+            FcPatternDestroy(pat);
+        }
+        if (faceByCodePoint_.size() > 4096) faceByCodePoint_.clear();
+        faceByCodePoint_.emplace(cp, found);
+        return found;
+    }
+
+    FT_Face ftFace(int face) { return faces_[face]; }
+
+    // Called before a layout, never during one: items point into the cache.
+    void trimGlyphCache() {
+        if (glyphs_.size() > 8192) glyphs_.clear();
+    }
+
+    const Glyph& glyph(int face, int size26, char32_t cp) {
+        auto key = std::make_tuple(face, size26, cp);
+        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+        Glyph g;
+        FT_Face f = faces_[face];
+        if (setSize(face, size26) &&
+            FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+            const FT_GlyphSlot slot = f->glyph;
+            const FT_Bitmap& bm = slot->bitmap;
+            g.advance = float(slot->advance.x) / 64.f;
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.w = int(bm.width);
+            g.h = int(bm.rows);
+            g.coverage.resize(size_t(g.w) * g.h);
+            for (int y = 0; y < g.h; ++y) {
+                const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+                for (int x = 0; x < g.w; ++x) {
+                    uint8_t v = 0;
+                    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                    else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) v = row[x];
+                    g.coverage[size_t(y) * g.w + x] = v;
+                }
+            }
+        }
+        return glyphs_.emplace(key, std::move(g)).first->second;
+    }
+
+    bool setSize(int face, int size26) {
+        if (sizeOf_.size() <= size_t(face)) sizeOf_.resize(size_t(face) + 1, -1);
+        if (sizeOf_[face] == size26) return true;
+        if (FT_Set_Char_Size(faces_[face], 0, size26, 72, 72) != 0) return false;
+        sizeOf_[face] = size26;
+        return true;
+    }
+
+    const FontChoice& chineseFallback() {
+        if (fallbackDone_) return fallback_;
+        fallbackDone_ = true;
+        if (!config_) return fallback_;
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+        FcConfigSubstitute(config_, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcFontSet* set = FcFontSort(config_, pat, FcFalse, nullptr, &res);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            if (hasChinese(set->fonts[i])) {
+                fallback_ = choiceOf(set->fonts[i]);
+                break;
+            }
+        }
+        if (set) FcFontSetDestroy(set);
+        FcPatternDestroy(pat);
+        if (fallback_.file.empty()) log("font: no installed font has Chinese glyphs");
+        return fallback_;
+    }
+
+private:
+    FontSystem() {
+        if (FT_Init_FreeType(&lib_) != 0) {
+            lib_ = nullptr;
+            log("font: FreeType does not start");
+        }
+        if (FcInit()) config_ = FcConfigGetCurrent();
+        else log("font: fontconfig does not start");
+    }
+
+    static FontChoice choiceOf(FcPattern* p) {
+        FontChoice c;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch && file)
+            c.file = reinterpret_cast<const char*>(file);
+        int index = 0;
+        if (FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch) c.index = index;
+        return c;
+    }
+
+    static bool hasChinese(FcPattern* p) {
+        FcCharSet* cs = nullptr;
+        return FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs && FcCharSetHasChar(cs, 0x4E2D);
+    }
+
+    // The font fontconfig matches for the name, but only when it really is that
+    // family and can draw Chinese; anything else falls back.
+    FontChoice matchName(const std::string& name) {
+        if (name.empty()) return {};
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+        FcConfigSubstitute(config_, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcPattern* match = FcFontMatch(config_, pat, &res);
+        FcPatternDestroy(pat);
+        if (!match) return {};
+        bool familyOk = false;
+        FcChar8* fam = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
+            if (fam && strcasecmp(reinterpret_cast<const char*>(fam), name.c_str()) == 0) familyOk = true;
+        FontChoice c;
+        if (familyOk && hasChinese(match)) c = choiceOf(match);
+        FcPatternDestroy(match);
+        return c;
+    }
+
+    FT_Library lib_ = nullptr;
+    FcConfig* config_ = nullptr;
+    std::unordered_map<std::string, FontChoice> resolved_;
+    std::map<std::pair<std::string, int>, int> faceByFile_;
+    std::vector<FT_Face> faces_;
+    std::vector<int> sizeOf_;
+    std::unordered_map<char32_t, int> faceByCodePoint_;
+    std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
+    FontChoice fallback_;
+    bool fallbackDone_ = false;
+};
+
+struct Item {
+    char32_t cp;
+    int face;  // -1: nothing can draw it (zero width)
+    const Glyph* glyph;
+};
+
+struct Line {
+    size_t begin, end;
+    float width;  // without trailing spaces
+};
+
+struct Layout {
+    std::vector<Item> items;
+    std::vector<Line> lines;
+    int width = 0, height = 0;  // picture size
+    float lineHeight = 0, baseline = 0;  // baseline: from the top of a line
+    float xOffset(const Line& l, HAlign a) const {
+        if (a == HAlign::Center) return std::floor((width - l.width) / 2.f);
+        if (a == HAlign::Right) return std::floor(width - l.width);
+        return 0.f;
+    }
+};
+
+float lineWidth(const std::vector<Item>& items, size_t b, size_t e) {
+    while (e > b && isSpace(items[e - 1].cp)) --e;
+    float w = 0;
+    for (size_t i = b; i < e; ++i) w += items[i].glyph ? items[i].glyph->advance : 0.f;
+    return w;
+}
+
+Layout layout(const std::string& utf8, const TextStyle& style) {
+    Layout L;
+    if (!(style.size > 0)) return L;
+    FontSystem& fs = FontSystem::get();
+    fs.trimGlyphCache();
+    const int primary = fs.face(fs.resolve(style.font));
+    if (primary < 0) return L;
+    const float size = std::min(style.size, 1024.f);
+    const int size26 = int(std::lround(size * 64.f));
+
+    for (char32_t cp : decodeUtf8(utf8)) {
+        if (cp == '\r') continue;
+        if (cp == '\t') cp = ' ';
+        if (cp < 0x20 && cp != '\n') continue;
+        Item it{cp, -1, nullptr};
+        if (cp != '\n') {
+            int f = fs.hasGlyph(primary, cp) ? primary : fs.faceFor(cp);
+            // A glyph nobody has is shown as the replacement mark.
+            if (f < 0) {
+                it.cp = 0xFFFD;
+                f = fs.hasGlyph(primary, 0xFFFD) ? primary : fs.faceFor(0xFFFD);
+                if (f < 0) { it.cp = '?'; f = primary; }
+            }
+            it.face = f;
+            it.glyph = &fs.glyph(f, size26, it.cp);
+        }
+        L.items.push_back(it);
+    }
+
+    // Greedy wrapping: break at the last chance (after a space, between CJK
+    // characters) before the line grows too wide, else break inside the word.
+    const float maxW = style.box.width > 0 ? style.box.width : 0.f;
+    const auto& items = L.items;
+    size_t start = 0;
+    size_t lastBreak = 0;  // 0 or <= start: none in this line
+    float w = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const char32_t cp = items[i].cp;
+        if (cp == '\n') {
+            L.lines.push_back({start, i, lineWidth(items, start, i)});
+            start = i + 1;
+            w = 0;
+            continue;
+        }
+        const float adv = items[i].glyph ? items[i].glyph->advance : 0.f;
+        while (maxW > 0 && i > start && !isSpace(cp) && w + adv > maxW + 0.01f) {
+            size_t cut = lastBreak > start ? lastBreak : i;
+            L.lines.push_back({start, cut, lineWidth(items, start, cut)});
+            start = cut;
+            w = 0;
+            for (size_t k = start; k < i; ++k) w += items[k].glyph ? items[k].glyph->advance : 0.f;
+        }
+        w += adv;
+        if (isSpace(cp)) {
+            lastBreak = i + 1;
+        } else if (i + 1 < items.size()) {
+            const char32_t next = items[i + 1].cp;
+            if ((isCjk(cp) || isCjk(next)) && !isSpace(next) && next != '\n' && !noLineStart(next) &&
+                !noLineEnd(cp))
+                lastBreak = i + 1;
+        }
+    }
+    if (!items.empty()) L.lines.push_back({start, items.size(), lineWidth(items, start, items.size())});
+
+    FT_Face face = fs.ftFace(primary);
+    fs.setSize(primary, size26);
+    const float asc = float(face->size->metrics.ascender) / 64.f;
+    const float desc = -float(face->size->metrics.descender) / 64.f;
+    L.lineHeight = std::ceil(size * 1.25f);
+    L.baseline = std::round((L.lineHeight - (asc + desc)) / 2.f + asc);
+
+    float textW = 0;
+    for (const Line& l : L.lines) textW = std::max(textW, l.width);
+    const int textH = int(L.lines.size() * L.lineHeight);
+    L.width = style.box.width > 0 ? int(std::ceil(style.box.width)) : int(std::ceil(textW));
+    L.height = style.box.height > 0 ? int(std::ceil(style.box.height)) : textH;
+    if (L.width <= 0 || L.height <= 0) L.width = L.height = 0;
+    return L;
+}
+
+}  // namespace
+
+std::string resolveFontFile(const std::string& name) { return FontSystem::get().resolve(name).file; }
+
+Size measureText(const std::string& utf8, const TextStyle& style) {
+    Layout L = layout(utf8, style);
+    return {float(L.width), float(L.height)};
+}
+
+Image renderText(const std::string& utf8, const TextStyle& style) {
+    Image img;
+    Layout L = layout(utf8, style);
+    if (L.width <= 0 || L.height <= 0) return img;
+    if (size_t(L.width) * L.height > size_t(4096) * 4096) {
+        log("text: picture %dx%d is too large", L.width, L.height);
+        return img;
+    }
+    img.width = L.width;
+    img.height = L.height;
+    img.rgba.assign(size_t(L.width) * L.height * 4, 255);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 0;
+
+    const float textH = float(L.lines.size()) * L.lineHeight;
+    float top = 0;
+    if (style.vAlign == VAlign::Center) top = std::floor((L.height - textH) / 2.f);
+    else if (style.vAlign == VAlign::Bottom) top = L.height - textH;
+
+    for (size_t li = 0; li < L.lines.size(); ++li) {
+        const Line& line = L.lines[li];
+        float pen = L.xOffset(line, style.hAlign);
+        const int base = int(top + li * L.lineHeight + L.baseline);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const Glyph* g = L.items[i].glyph;
+            if (!g) continue;
+            const int x0 = int(std::lround(pen)) + g->left, y0 = base - g->top;
+            for (int y = 0; y < g->h; ++y) {
+                const int py = y0 + y;
+                if (py < 0 || py >= L.height) continue;
+                for (int x = 0; x < g->w; ++x) {
+                    const int px = x0 + x;
+                    if (px < 0 || px >= L.width) continue;
+                    uint8_t& a = img.rgba[(size_t(py) * L.width + px) * 4 + 3];
+                    a = std::max(a, g->coverage[size_t(y) * g->w + x]);
+                }
+            }
+            pen += g->advance;
+        }
+    }
+    return img;
+}
 
 }  // namespace eng

@@ -18,9 +18,15 @@ public:
     int height() const { return height_; }
     void reload();  // upload the kept picture again into a new GL name
 
+    const Image& image() const { return image_; }
+    // The renderer's context generation this texture was uploaded in; a
+    // texture of an older one is uploaded again before it is drawn.
+    unsigned generation() const { return generation_; }
+
 private:
     Texture() = default;
     unsigned id_ = 0;
+    unsigned generation_ = 0;
     int width_ = 0, height_ = 0;
     Image image_;
 };
