@@ -507,7 +507,8 @@ void kindPanel(Pic& p) {
         st.px = p.e.optNum("size", p.h > 400 ? 26 : 22);
         st.color = dark ? kWhite : kInk;
         st.bold = false;
-        drawText(cr, text, 22, y, p.w - 44, p.h - y - 16, st);
+        // textbox=H keeps the text in the top H pixels, clear of buttons placed over the panel
+        drawText(cr, text, 22, y, p.w - 44, p.e.optNum("textbox", p.h - y - 16), st);
     }
 }
 

@@ -1,0 +1,35 @@
+#include "ui/IndexLogo.h"
+
+#include "app/GlobalUtil.h"
+#include "app/SceneFlow.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+
+eng::Ref<CIndexLogo> CIndexLogo::create() { return eng::Ref<CIndexLogo>(new CIndexLogo()); }
+
+eng::Ref<eng::Scene> CIndexLogo::scene() {
+    eng::Ref<eng::Scene> s = eng::Scene::create();
+    s->addChild(create());
+    return s;
+}
+
+void CIndexLogo::onEnter() {
+    eng::Layer::onEnter();
+    const eng::Size win = eng::Director::instance().getWinSize();
+    eng::Ref<eng::Sprite> logo = eng::Sprite::create("ImgLogo/IndexLogo.png");
+    logo->setPosition(win.width * 0.50f, win.height * 0.50f);
+    GlobalUtil::setScale(logo.get());
+    addChild(logo, 0);
+    schedule(&CIndexLogo::NextScene, kLogoSeconds);
+}
+
+void CIndexLogo::onExit() {
+    unschedule(&CIndexLogo::NextScene);
+    eng::Layer::onExit();
+}
+
+void CIndexLogo::NextScene(float) {
+    // The schedule repeats; stop it first so the loading screen is built once.
+    unschedule(&CIndexLogo::NextScene);
+    SceneFlow::GoLoading();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the desktop and headless hosts share: the command line, the private
+// data directory (created, and given the bundled question database when it
+// has none) and the resource root.
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    int width = 480;
+    int height = 800;
+    std::string dataDir;  // empty: the XDG default
+    std::string resDir;   // empty: the build's resource folder
+    std::string script;   // file, or "-" for standard input
+    bool fixedClock = false;
+    time_t clockStart = 0;
+    std::vector<std::pair<std::string, std::string>> hostAnswers;  // --host OP=VALUE
+};
+
+// False with a one-line reason on a bad command line.
+bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error);
+const char* usageText();
+
+// $XDG_DATA_HOME/laotie, else ~/.local/share/laotie (a relative XDG_DATA_HOME is ignored).
+std::string defaultDataDir();
+// The resource root compiled in (LAOTIE_RES_DIR), "res" when none was.
+std::string defaultResDir();
+
+// mkdir -p for dir, then copies resDir/database.db in when dir has none.
+bool prepareDataDir(const std::string& dir, const std::string& resDir, std::string& error);
+
+// Resolves the defaults, prepares the data directory and points the game's
+// private files and the engine's resource root at them.
+bool applyHostEnvironment(HostOptions& opts, std::string& error);
+
+}  // namespace host

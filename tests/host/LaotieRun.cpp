@@ -1,0 +1,460 @@
+#include "LaotieRun.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef LAOTIE_BINARY
+#define LAOTIE_BINARY "laotie"
+#endif
+
+namespace laotie_test {
+namespace {
+
+std::vector<std::string> commandLine(const RunOptions& opts, const std::string& dataDir, const std::string& script) {
+    std::vector<std::string> a = {laotieBinary(), "--headless"};
+    if (!opts.noDataDirOption) {
+        a.push_back("--data-dir");
+        a.push_back(dataDir);
+    }
+    a.insert(a.end(), opts.args.begin(), opts.args.end());
+    a.push_back("--script");
+    a.push_back(script);
+    return a;
+}
+
+// In the child: environment, then exec; never returns.
+[[noreturn]] void execChild(const std::vector<std::string>& args, const RunOptions& opts) {
+    for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+int waitFor(int pid, int timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int st = 0;
+    for (;;) {
+        int r = waitpid(pid, &st, WNOHANG);
+        if (r == pid) break;
+        if (r < 0) return -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Temporary directories go when the test program ends (LAOTIE_KEEP_TEMP=1 keeps them).
+std::vector<std::string>& tempDirs() {
+    static auto* dirs = new std::vector<std::string>();  // still there when atexit runs
+    return *dirs;
+}
+
+void removeTempDirs() {
+    const char* keep = getenv("LAOTIE_KEEP_TEMP");
+    if (keep && *keep == '1') return;
+    for (const auto& d : tempDirs())
+        nftw(d.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
+             FTW_DEPTH | FTW_PHYS);
+}
+
+bool isEvent(const std::string& l) {
+    for (const char* p : {"scene ", "host ", "effect ", "music ", "debug "})
+        if (l.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string laotieBinary() { return LAOTIE_BINARY; }
+
+std::string makeTempDir(const std::string& prefix) {
+    const char* tmp = getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return "";
+    static bool registered = (atexit(removeTempDirs), true);
+    (void)registered;
+    tempDirs().push_back(buf.data());
+    return buf.data();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> RunResult::lines() const {
+    std::vector<std::string> v;
+    std::istringstream in(out);
+    std::string l;
+    while (std::getline(in, l)) v.push_back(l);
+    return v;
+}
+
+std::vector<std::string> RunResult::dumps() const {
+    std::vector<std::string> v;
+    for (auto& l : lines())
+        if (!l.empty() && l[0] == '{') v.push_back(l);
+    return v;
+}
+
+std::vector<std::string> RunResult::events() const {
+    std::vector<std::string> v;
+    for (auto& l : lines())
+        if (isEvent(l)) v.push_back(l);
+    return v;
+}
+
+RunResult runLaotie(const std::string& script, const RunOptions& opts) {
+    RunResult r;
+    r.dataDir = opts.dataDir.empty() ? makeTempDir("laotie-data") : opts.dataDir;
+    std::string work = makeTempDir("laotie-run");
+    std::string scriptPath = work + "/script.txt";
+    std::string outPath = work + "/stdout.txt";
+    std::string errPath = work + "/stderr.txt";
+    writeFile(scriptPath, script);
+    auto args = commandLine(opts, r.dataDir, scriptPath);
+    int pid = fork();
+    if (pid == 0) {
+        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int n = open("/dev/null", O_RDONLY);
+        dup2(o, 1);
+        dup2(e, 2);
+        dup2(n, 0);
+        execChild(args, opts);
+    }
+    if (pid < 0) return r;
+    r.status = waitFor(pid, opts.timeoutSeconds);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    unlink(scriptPath.c_str());
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    rmdir(work.c_str());
+    return r;
+}
+
+// --- session ----------------------------------------------------------------
+
+LaotieSession::LaotieSession(const RunOptions& opts) {
+    dataDir_ = opts.dataDir.empty() ? makeTempDir("laotie-data") : opts.dataDir;
+    auto args = commandLine(opts, dataDir_, "-");
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) return;
+    if (pipe(fromChild) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return;
+    }
+    int pid = fork();
+    if (pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        int n = open("/dev/null", O_WRONLY);
+        dup2(n, 2);  // the engine log; events come through `log`
+        close(toChild[1]);
+        close(fromChild[0]);
+        execChild(args, opts);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (pid < 0) {
+        close(toChild[1]);
+        close(fromChild[0]);
+        return;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    pid_ = pid;
+    in_ = toChild[1];
+    out_ = fromChild[0];
+}
+
+LaotieSession::~LaotieSession() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+}
+
+bool LaotieSession::readLine(std::string& line, int timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        size_t nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{out_, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>(left.count()));
+        if (r <= 0) return false;
+        char buf[4096];
+        ssize_t n = read(out_, buf, sizeof buf);
+        if (n <= 0) return false;
+        buffer_.append(buf, static_cast<size_t>(n));
+    }
+}
+
+std::vector<std::string> LaotieSession::send(const std::string& command, int timeoutSeconds) {
+    std::vector<std::string> got;
+    if (pid_ <= 0) return got;
+    std::string l = command + "\n";
+    if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return got;
+    std::string line;
+    while (readLine(line, timeoutSeconds)) {
+        got.push_back(line);
+        if (line == "ok" || line.rfind("error:", 0) == 0) return got;
+    }
+    return {};
+}
+
+int LaotieSession::finish() {
+    if (pid_ <= 0) return -1;
+    close(in_);
+    in_ = -1;
+    int status = waitFor(pid_, 60);
+    pid_ = -1;
+    return status;
+}
+
+// --- JSON ---------------------------------------------------------------------
+
+namespace {
+
+const Json& nullJson() {
+    static const Json n;
+    return n;
+}
+
+struct Parser {
+    const std::string& s;
+    size_t i = 0;
+    std::string error;
+
+    void ws() {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    }
+    bool fail(const std::string& why) {
+        if (error.empty()) error = why + " at " + std::to_string(i);
+        return false;
+    }
+    bool lit(const char* w) {
+        size_t n = strlen(w);
+        if (s.compare(i, n, w) != 0) return fail(std::string("expected ") + w);
+        i += n;
+        return true;
+    }
+    static void utf8(std::string& o, unsigned cp) {
+        if (cp < 0x80) {
+            o += char(cp);
+        } else if (cp < 0x800) {
+            o += char(0xC0 | (cp >> 6));
+            o += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            o += char(0xE0 | (cp >> 12));
+            o += char(0x80 | ((cp >> 6) & 0x3F));
+            o += char(0x80 | (cp & 0x3F));
+        } else {
+            o += char(0xF0 | (cp >> 18));
+            o += char(0x80 | ((cp >> 12) & 0x3F));
+            o += char(0x80 | ((cp >> 6) & 0x3F));
+            o += char(0x80 | (cp & 0x3F));
+        }
+    }
+    bool string(std::string& o) {
+        if (i >= s.size() || s[i] != '"') return fail("expected a string");
+        ++i;
+        while (i < s.size() && s[i] != '"') {
+            char c = s[i++];
+            if (c != '\\') {
+                o += c;
+                continue;
+            }
+            if (i >= s.size()) return fail("broken escape");
+            char e = s[i++];
+            switch (e) {
+                case 'n': o += '\n'; break;
+                case 't': o += '\t'; break;
+                case 'r': o += '\r'; break;
+                case 'b': o += '\b'; break;
+                case 'f': o += '\f'; break;
+                case 'u': {
+                    if (i + 4 > s.size()) return fail("broken \\u");
+                    unsigned cp = static_cast<unsigned>(strtoul(s.substr(i, 4).c_str(), nullptr, 16));
+                    i += 4;
+                    if (cp >= 0xD800 && cp < 0xDC00 && s.compare(i, 2, "\\u") == 0) {
+                        unsigned lo = static_cast<unsigned>(strtoul(s.substr(i + 2, 4).c_str(), nullptr, 16));
+                        i += 6;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    }
+                    utf8(o, cp);
+                    break;
+                }
+                default: o += e;
+            }
+        }
+        if (i >= s.size()) return fail("unterminated string");
+        ++i;
+        return true;
+    }
+    bool value(Json& v, int depth) {
+        if (depth > 200) return fail("too deep");
+        ws();
+        if (i >= s.size()) return fail("unexpected end");
+        char c = s[i];
+        if (c == '{') {
+            v.kind = Json::Kind::Object;
+            ++i;
+            ws();
+            if (i < s.size() && s[i] == '}') return ++i, true;
+            for (;;) {
+                ws();
+                std::string key;
+                if (!string(key)) return false;
+                ws();
+                if (i >= s.size() || s[i] != ':') return fail("expected ':'");
+                ++i;
+                Json child;
+                if (!value(child, depth + 1)) return false;
+                v.fields.emplace_back(std::move(key), std::move(child));
+                ws();
+                if (i < s.size() && s[i] == ',') { ++i; continue; }
+                if (i < s.size() && s[i] == '}') return ++i, true;
+                return fail("expected ',' or '}'");
+            }
+        }
+        if (c == '[') {
+            v.kind = Json::Kind::Array;
+            ++i;
+            ws();
+            if (i < s.size() && s[i] == ']') return ++i, true;
+            for (;;) {
+                Json child;
+                if (!value(child, depth + 1)) return false;
+                v.items.push_back(std::move(child));
+                ws();
+                if (i < s.size() && s[i] == ',') { ++i; continue; }
+                if (i < s.size() && s[i] == ']') return ++i, true;
+                return fail("expected ',' or ']'");
+            }
+        }
+        if (c == '"') {
+            v.kind = Json::Kind::String;
+            return string(v.str);
+        }
+        if (c == 't') { v.kind = Json::Kind::Bool; v.b = true; return lit("true"); }
+        if (c == 'f') { v.kind = Json::Kind::Bool; v.b = false; return lit("false"); }
+        if (c == 'n') { v.kind = Json::Kind::Null; return lit("null"); }
+        char* end = nullptr;
+        v.num = strtod(s.c_str() + i, &end);
+        if (end == s.c_str() + i) return fail("unexpected character");
+        v.kind = Json::Kind::Number;
+        i = static_cast<size_t>(end - s.c_str());
+        return true;
+    }
+};
+
+template <class Pred>
+const Json* findNode(const Json& node, Pred pred, int& k) {
+    if (node.kind != Json::Kind::Object) return nullptr;
+    if (pred(node) && k-- == 0) return &node;
+    if (const Json* kids = node.get("children"))
+        for (const Json& c : kids->items)
+            if (const Json* f = findNode(c, pred, k)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+const Json* Json::get(const std::string& key) const {
+    if (kind != Kind::Object) return nullptr;
+    for (const auto& [k, v] : fields)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+const Json& Json::operator[](const std::string& key) const {
+    const Json* v = get(key);
+    return v ? *v : nullJson();
+}
+
+const Json& Json::operator[](size_t i) const { return kind == Kind::Array && i < items.size() ? items[i] : nullJson(); }
+
+double Json::number(const std::string& key, double fallback) const {
+    const Json* v = get(key);
+    return v && v->kind == Kind::Number ? v->num : fallback;
+}
+
+std::string Json::text(const std::string& key) const {
+    const Json* v = get(key);
+    return v && v->kind == Kind::String ? v->str : std::string();
+}
+
+bool parseJson(const std::string& text, Json& out, std::string* error) {
+    Parser p{text, 0, {}};
+    out = Json();
+    bool ok = p.value(out, 0);
+    if (ok) {
+        p.ws();
+        if (p.i != text.size()) ok = p.fail("trailing characters");
+    }
+    if (!ok && error) *error = p.error;
+    return ok;
+}
+
+Json parseJsonOrNull(const std::string& text) {
+    Json j;
+    if (!parseJson(text, j)) return Json();
+    return j;
+}
+
+// A pre-order walk over the dump: a node comes before its children.
+const Json* findNodeByPicture(const Json& node, const std::string& name, int k) {
+    return findNode(node, [&](const Json& n) { return n.text("frame") == name || n.text("file") == name; }, k);
+}
+
+const Json* findNodeByText(const Json& node, const std::string& text) {
+    int k = 0;
+    return findNode(node, [&](const Json& n) {
+        const Json* t = n.get("text");
+        return t && t->kind == Json::Kind::String && t->str.find(text) != std::string::npos;
+    }, k);
+}
+
+const Json* findNodeByTag(const Json& node, int tag) {
+    int k = 0;
+    return findNode(node, [&](const Json& n) { return n.number("tag", -1) == tag; }, k);
+}
+
+}  // namespace laotie_test

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Screenshots for the README, taken with the headless program:
+#   tools/screenshots.sh [path/to/laotie]
+# Default program: ${LAOTIE_BUILD_DIR:-build}/laotie (built when missing).
+# Writes docs/screenshots/*.png. Each shot runs on a fresh data directory so
+# it shows what a first-time player sees. Add a screen: one more `shoot` line
+# with the script that reaches it (commands as for `laotie --headless --script`).
+set -eo pipefail
+cd "$(dirname "$0")/.."
+
+bin="${1:-${LAOTIE_BUILD_DIR:-build}/laotie}"
+if [[ ! -x "$bin" ]]; then
+  . tools/deps.sh
+  laotie_build
+fi
+out=docs/screenshots
+mkdir -p "$out"
+
+# shoot NAME SCRIPT: runs SCRIPT, then takes the shot NAME.png.
+shoot() {
+  local name="$1" script="$2" data
+  data="$(mktemp -d)"
+  if printf '%s\nshot %s\nquit\n' "$script" "$out/$name.png" |
+      "$bin" --headless --data-dir "$data" --script - >"$data/answers.txt" 2>"$data/log.txt" &&
+      ! grep -q '^error' "$data/answers.txt"; then
+    echo "$out/$name.png"
+  else
+    echo "screenshot $name failed:" >&2
+    grep -v '^ok$' "$data/answers.txt" >&2 || true
+    rm -rf "$data"
+    return 1
+  fi
+  rm -rf "$data"
+}
+
+# Logo 0–3 s, cross-fade to loading until 4.5 s, title from 6.5 s.
+shoot logo "wait 1"
+shoot loading "wait 5"
+shoot title "wait 7.5"
+shoot settings-dialog "wait 7
+tapframe btnSetGame.png
+wait 0.2
+tapframe SetGameCleanAll.png
+wait 0.2"
+# Character choice, province selection, the map before and after a walk, a city page.
+shoot character-choice "wait 7.5
+tapframe btnStart.png
+wait 0.2"
+shoot province-selection "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 1"
+shoot map "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 1"
+# The first round left to run out of time, then on to city 102 (11 road points).
+shoot map-after-walk "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+wait 200
+tapframe BtnContinue.png
+wait 1.5"
+shoot city-page "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapLiaoning1.png
+wait 0.5"
+# Achievements from the title; a province result after ten rounds left to run out (lost, shop hint).
+shoot achievements "wait 7.5
+tapframe btnChengJiu.png
+wait 0.2"
+shoot province-result "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+wait 200
+tapframe BtnContinue.png
+wait 4$(for i in 2 3 4 5 6 7 8 9 10; do printf '\ntapframe MapStart.png\nwait 200\ntapframe BtnContinue.png\nwait 4'; done)"
+# The quiz round at city 101 (reached through the first-play guide), a judged
+# answer, the pause menu, and the city result of a round left to run out.
+shoot round "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+wait 10"
+shoot round-judged "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+wait 8
+tapframe PlayGame_A.png
+wait 0.5"
+shoot pause-menu "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+wait 8
+tapframe PlayGameStopGame.png
+wait 0.2"
+shoot city-result "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+wait 8
+tapframe PlayGame_Tool4.png
+wait 200"
