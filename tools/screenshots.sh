@@ -171,6 +171,95 @@ tap 240 400
 tap 240 400
 tap 240 400
 tap 240 400
+wait 200"
+# The notebook from a city result (its help page first), then the dictionary:
+# empty from the title, and with two kept words, the second one opened.
+notebook_script="wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_liaoning.png
+wait 0.5
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
 wait 8
 tapframe PlayGame_Tool4.png
-wait 200"
+wait 200
+tapframe cankaodaan1.png
+wait 0.5"
+shoot notebook-help "$notebook_script"
+shoot notebook "$notebook_script
+tapframe BtnBookHelpClose1.png
+wait 0.2
+drag 240 300 240 340 4
+wait 1"
+shoot dictionary-empty "wait 7.5
+tapframe btncidian.png
+wait 0.3"
+shoot dictionary "$notebook_script
+tapframe BtnBookHelpClose1.png
+tapframe BtnBookNote1.png
+drag 240 300 240 340 4
+wait 1
+tapframe BtnBookNote1.png
+wait 1.2
+tapframe BtnBookcidian.png
+wait 0.3
+tap 150 480
+wait 0.2"
+# The shops from the province selection: the hub, the tool shop with a row
+# picked, the skill upgrade, the offer wall showing the substitute host's
+# points, and the same points turned into gold.
+shoot shop-hub "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_Shangdian.png
+wait 0.2"
+shoot tool-shop "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_Shangdian.png
+wait 0.2
+tapframe ImgShopByTool1.png
+wait 0.2
+tapframe ImgTool_SR1.png
+wait 0.2"
+shoot skill-upgrade "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_Shangdian.png
+wait 0.2
+tapframe ImgShopUpLevel1.png
+wait 0.2"
+shoot offer-wall "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_Shangdian.png
+wait 0.2
+tapframe ImgShopMianFeiLB1.png
+wait 0.7"
+shoot offer-wall-converted "wait 7.5
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2
+tapframe SelGame_Shangdian.png
+wait 0.2
+tapframe ImgShopMianFeiLB1.png
+wait 0.7
+tapframe WallBtnCost.png
+wait 0.6"

@@ -146,7 +146,26 @@ public:
         return idx;
     }
 
-    bool hasGlyph(int face, char32_t cp) { return face >= 0 && FT_Get_Char_Index(faces_[face], cp) != 0; }
+    // Some fonts map a code point to an empty glyph (WenQuanYi Micro Hei does so
+    // for the third-tone pinyin vowels ǎ ǐ ǒ ǔ); such a glyph counts as missing
+    // so the text falls back to a font that really draws it.
+    bool hasGlyph(int face, char32_t cp) {
+        if (face < 0) return false;
+        FT_UInt index = FT_Get_Char_Index(faces_[face], cp);
+        if (index == 0) return false;
+        if (cp <= 0x20 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B)) return true;  // blanks
+        auto key = (uint64_t(uint32_t(face)) << 32) | uint32_t(cp);
+        if (auto it = drawable_.find(key); it != drawable_.end()) return it->second;
+        bool drawn = false;
+        FT_Face f = faces_[face];
+        if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0) {
+            const FT_GlyphSlot slot = f->glyph;
+            drawn = slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points > 0;
+        }
+        if (drawable_.size() > 8192) drawable_.clear();
+        drawable_.emplace(key, drawn);
+        return drawn;
+    }
 
     // A face that has the code point when the label's own font lacks it.
     int faceFor(char32_t cp) {
@@ -299,6 +318,7 @@ private:
     std::vector<FT_Face> faces_;
     std::vector<int> sizeOf_;
     std::unordered_map<char32_t, int> faceByCodePoint_;
+    std::unordered_map<uint64_t, bool> drawable_;
     std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
     FontChoice fallback_;
     bool fallbackDone_ = false;

@@ -157,3 +157,14 @@ TEST(Text, BoxSizeAndAlignment) {
         for (size_t i = 0; i < img.rgba.size(); i += 4) ASSERT_EQ(img.rgba[i], 255);
     }
 }
+
+// The readings of the question bank use every tone mark; the Chinese font
+// draws some of them as empty glyphs, which must not reach the screen.
+TEST(Text, EveryPinyinToneMarkDrawsInk) {
+    eng::TextStyle style;
+    style.size = 24;
+    for (const char* vowel : {"ā", "á", "ǎ", "à", "ē", "é", "ě", "è", "ī", "í", "ǐ", "ì", "ō", "ó",
+                              "ǒ", "ò", "ū", "ú", "ǔ", "ù", "ǖ", "ǘ", "ǚ", "ǜ", "ü"}) {
+        EXPECT_TRUE(inkOf(eng::renderText(vowel, style)).any()) << vowel;
+    }
+}

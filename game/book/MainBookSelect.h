@@ -1,0 +1,75 @@
+#pragma once
+// The dictionary's list: one box per kept word with its delete button, and
+// one detail box (reading and explanation) under the word touched last.
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Menu;
+class MenuItem;
+class Sprite;
+}  // namespace eng
+class CMainBook;
+
+struct tagWordCell {
+    char szKey[300];          // the key as stored in the library (GBK)
+    eng::Sprite* pBox;        // the row's box
+    eng::MenuItem* pKeyItem;  // the key word
+    eng::MenuItem* pDelBtn;   // the row's delete button
+    int nKeyTag;              // row number at creation + 1
+    int nDelTag;              // row number at creation + 2001
+};
+
+class CMainBookSelect : public eng::Layer {
+public:
+    enum {
+        kTagKeyFirst = 1,
+        kTagKeyLast = 1000,
+        kTagMenu = 1001,
+        kTagDelFirst = 2001,
+        kTagDelLast = 3000,
+        kTagBoxFirst = 3001,
+        kTagDetailRead = 4001,
+        kTagDetailNote = 4002,
+    };
+    enum { kZDetailBox = 0, kZBox = 10, kZKey = 11, kZDel = 13, kZMenu = 15, kZDetail = 20 };
+    static constexpr float kKeyFontSize = 20.0f;
+    static constexpr float kDetailFontSize = 20.0f;
+
+    static eng::Ref<CMainBookSelect> create();
+    const char* gameClassName() const override { return "CMainBookSelect"; }
+
+    void onEnter() override;
+    void onExit() override;
+    void backCallback(eng::Node* sender);
+
+    // Library entry index: its key into `key` (300 bytes) and as UTF-8 into `text`.
+    bool GetKeyWord(std::string& text, char* key, int index);
+    eng::Size GetLayerSize() const;
+    void UpdateDisplay();
+
+    int GetSelect() const { return m_nSelect; }
+    int GetWordCount() const { return m_nWordCount; }
+    const std::vector<tagWordCell>& GetWordCells() const { return m_vecWordCell; }
+
+    CMainBook* m_pMainBook = nullptr;  // the dictionary it belongs to, not owned
+
+protected:
+    CMainBookSelect();
+
+private:
+    void OnKeyTouched(int tag);
+    void OnDelTouched(int tag);
+
+    eng::Size m_sizeBox;
+    eng::Size m_sizeDetail;
+    int m_nSelect = -1;
+    int m_nUpdateFrom = 0;
+    int m_nWordCount = 0;
+    eng::Sprite* m_pDetailBox = nullptr;
+    std::vector<tagWordCell> m_vecWordCell;
+    eng::Menu* m_pWordMenu = nullptr;
+};

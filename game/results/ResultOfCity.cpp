@@ -1,0 +1,227 @@
+#include "results/ResultOfCity.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/GlobalUtil.h"
+#include "app/HostBridge.h"
+#include "app/SceneFlow.h"
+#include "state/GameRecord.h"
+#include "state/GameStatus.h"
+
+tagReadBase CResultOfCity::m_TagDictionary[5] = {};
+
+namespace {
+// The stars' x by how many there are (row n − 1), all at 0.50 h.
+const float kStarX[3][3] = {{0.315f}, {0.315f, 0.50f}, {0.315f, 0.50f, 0.685f}};
+}  // namespace
+
+eng::Ref<CResultOfCity> CResultOfCity::create() { return eng::Ref<CResultOfCity>(new CResultOfCity()); }
+
+eng::Ref<eng::Scene> CResultOfCity::scene(tagResultOfCity result, bool newResult) {
+    eng::Ref<eng::Scene> s = eng::Scene::create();
+    eng::Ref<CResultOfCity> layer = create();
+    layer->m_bNewResult = newResult;
+    if (newResult) {
+        g_GameStatus.SetCurGameInfo(result.nGameTime, result.nRightNum);
+        for (int i = 0; i < 5; ++i) m_TagDictionary[i] = result.TagDictionary[i];
+    }
+    s->addChild(layer);
+    return s;
+}
+
+CResultOfCity::CResultOfCity() {
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(kAtlas);
+    setKeypadEnabled(true);
+}
+
+void CResultOfCity::onEnter() {
+    eng::Layer::onEnter();
+    // Rebuilt straight over itself, the old screen's exit has just unloaded the atlas.
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(kAtlas);
+    const eng::Size win = eng::Director::instance().getWinSize();
+    const eng::Size sc = GlobalUtil::getScaleValue();
+    const float w = win.width, h = win.height;
+
+    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("BackGround.png");
+    back->setPosition(0.50f * w, 0.50f * h);
+    GlobalUtil::setScale(back.get());
+    addChild(back, kZBack);
+
+    struct Button {
+        int tag;
+        const char* normal;
+        const char* pressed;
+        float x, y;
+    };
+    static const Button kButtons[] = {
+        {kTagReturn, "BtnReturn.png", "BtnReturn1.png", 0.10f, 0.90f},
+        {kTagContinue, "BtnContinue.png", "BtnContinue1.png", 0.50f, 0.36f},
+        {kTagAnswers, "cankaodaan1.png", "cankaodaan2.png", 0.50f, 0.25f},
+        {kTagTools, "BtnDaoJu1.png", "BtnDaoJu2.png", 0.15f, 0.10f},
+        {kTagFreeGold, "BtnMianFei1.png", "BtnMianFei2.png", 0.62f, 0.10f},
+        {kTagAchievement, "BtnChengJiu1.png", "BtnChengJiu2.png", 0.85f, 0.10f},
+    };
+    std::vector<eng::Ref<eng::MenuItem>> items;
+    for (const Button& b : kButtons) {
+        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
+            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
+        item->setPosition(b.x * w, b.y * h);
+        item->setScale(sc.width, sc.height);
+        item->setTag(b.tag);
+        items.push_back(item);
+    }
+    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
+    menu->setPosition(0, 0);
+    addChild(menu, kZMenu);
+
+    char name[32];
+    std::snprintf(name, sizeof name, "City_%d.png", g_GameStatus.GetCityID());
+    eng::Ref<eng::Sprite> title = eng::Sprite::createWithSpriteFrameName(name);
+    title->setPosition(0.50f * w, 0.94f * h);
+    GlobalUtil::setScale(title.get());
+    addChild(title, kZNumber);
+
+    const int seconds = g_GameStatus.GetCurGameTime();
+    DrawNumber(this, seconds / 60, {0.50f * w, 0.6745f * h}, "Num", kZNumber, kTagMinutes, 10, 0, 4);
+    DrawNumber(this, seconds % 60, {0.695f * w, 0.6745f * h}, "Num", kZNumber, kTagSeconds, 10, 0, 4);
+    DrawNumber(this, g_GameStatus.GetCurGameResult(), {0.39f * w, 0.60f * h}, "Num", kZNumber, kTagGold, 10, 0, 5);
+
+    const int level = g_GameStatus.GetCurGameLevel();
+    for (int i = 0; level >= 1 && level <= 3 && i < level; ++i) {
+        eng::Ref<eng::Sprite> star = eng::Sprite::createWithSpriteFrameName("ResultLevel.png");
+        star->setPosition(kStarX[level - 1][i] * w, 0.50f * h);
+        GlobalUtil::setScale(star.get());
+        addChild(star, kZStar);
+    }
+
+    if (m_bNewResult && BookNewResult()) AddLight();
+
+    eng::Ref<CExitDlg> dlg = eng::makeRef<CExitDlg>();
+    dlg->SetParentObj(this, CExitDlg::kOwnerResultOfCity);
+    dlg->setVisible(false);
+    dlg->setPosition(0, 0);
+    m_pExitDlg = dlg.get();
+    addChild(dlg, kZExitDlg);
+
+    ShowPunchBoxAD();
+}
+
+void CResultOfCity::onExit() {
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(kAtlas);
+    m_pExitDlg = nullptr;
+    eng::Layer::onExit();
+}
+
+// The order of the achievement checks is fixed: perfect-round run, total
+// time, first stars, three-star totals, then gold.
+bool CResultOfCity::BookNewResult() {
+    const int seconds = g_GameStatus.GetCurGameTime();
+    const int level = g_GameStatus.GetCurGameLevel();
+    g_GameStatus.AddGameTime(seconds);
+    g_GameStatus.AddGameResult(g_GameStatus.GetCurGameResult());
+
+    bool won = false;
+    if (g_GameStatus.GetCurRightCount() < 5) {
+        g_GameStatus.ResetRightCount();
+    } else {
+        g_GameStatus.AddRightCount();
+        if (GlobalGameRecord.SuccessPerfectPassGame(g_GameStatus.GetRightCount())) {
+            g_GameStatus.SetSuccess(true);
+            won = true;
+        }
+    }
+    if (GlobalGameRecord.SuccessGameTime(seconds)) {
+        g_GameStatus.SetSuccess(true);
+        won = true;
+    }
+    if (GlobalGameRecord.SuccessFirstStar(level)) {
+        g_GameStatus.SetSuccess(true);
+        won = true;
+    }
+    bool thirdStar = false;
+    if (level > 2 && GlobalGameRecord.SuccessTotalThirdStar()) {
+        g_GameStatus.SetSuccess(true);
+        thirdStar = true;
+    }
+    if (!won && !thirdStar) return false;
+    // One gold reward may lift the gold over the next threshold.
+    while (GlobalGameRecord.SuccessGold()) {
+    }
+    return true;
+}
+
+void CResultOfCity::AddLight() {
+    const eng::Size win = eng::Director::instance().getWinSize();
+    eng::Ref<eng::Sprite> light = eng::Sprite::createWithSpriteFrameName("light.png");
+    light->setPosition(0.85f * win.width, 0.122f * win.height);
+    GlobalUtil::setScale(light.get());
+    light->runAction(eng::RepeatForever::create(eng::RotateBy::create(kLightTurnSeconds, 360.0f)));
+    addChild(light, kZLight);
+}
+
+void CResultOfCity::keyBackClicked() {
+    if (m_pExitDlg && m_pExitDlg->isVisible()) return;
+    CGameStatus::PlayBtnSound();
+    if (!m_pExitDlg) return;
+    m_pExitDlg->SetTitleImgName("ImgExit_ReStart.png");
+    m_pExitDlg->setVisible(true);
+}
+
+void CResultOfCity::backCallback(eng::Node* sender) {
+    if (!sender) return;
+    const bool dialogShown = m_pExitDlg && m_pExitDlg->isVisible();
+    switch (sender->getTag()) {
+        case kTagReturn:
+            if (dialogShown) return;
+            keyBackClicked();
+            break;
+        case kTagAnswers:
+            SceneFlow::GoNoteBook(m_TagDictionary);
+            break;
+        case kTagContinue:
+            if (dialogShown) return;
+            Continue();
+            break;
+        case kTagTools:
+            CGameStatus::PlayBtnSound();
+            SceneFlow::GoToolShop(1);
+            break;
+        case kTagFreeGold:
+            CGameStatus::PlayBtnSound();
+            SceneFlow::GoIntegralWall(1);
+            break;
+        case kTagAchievement:
+            CGameStatus::PlayBtnSound();
+            SceneFlow::GoAchievement(3);
+            break;
+        default:
+            break;
+    }
+}
+
+void CResultOfCity::Continue() {
+    const int type = g_GameStatus.GetCityType();
+    if (type < 1 || type > 3) return;
+    const int last = 100 * type + 10;
+    const int id = g_GameStatus.GetCityID();
+    const int level = g_GameStatus.GetCurGameLevel();
+    g_GameStatus.SetPassLevel(level);
+    if (id >= last) {
+        SceneFlow::GoResultOfProvice(true);
+        return;
+    }
+    g_GameStatus.SetCityID(id + 1);
+    g_GameStatus.SetPassLevel(0);  // opens the next city; a higher level stays
+    SceneFlow::GoMapOfCity(false, true);
+}
+
+void CResultOfCity::ExitDlgCallBack(bool bOK) {
+    if (!bOK) {
+        if (m_pExitDlg) m_pExitDlg->setVisible(false);
+        return;
+    }
+    const int type = g_GameStatus.GetCityType();
+    if (type < 1 || type > 3) return;
+    SceneFlow::BeginProvince(type);
+}

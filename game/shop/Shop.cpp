@@ -1,0 +1,178 @@
+#include "shop/Shop.h"
+
+#include <string>
+#include <vector>
+
+#include "app/GlobalUtil.h"
+#include "app/HostBridge.h"
+#include "app/SceneFlow.h"
+#include "engine/menu/Menu.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "shop/ShopEconomy.h"
+#include "state/GameRecord.h"
+#include "state/GameStatus.h"
+
+eng::Ref<CShop> CShop::create() { return eng::Ref<CShop>(new CShop()); }
+
+eng::Ref<eng::Scene> CShop::scene() {
+    eng::Ref<eng::Scene> s = eng::Scene::create();
+    s->addChild(create());
+    return s;
+}
+
+CShop::CShop() {
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(kAtlas);
+    setKeypadEnabled(true);
+}
+
+void CShop::onEnter() {
+    eng::Layer::onEnter();
+    const eng::Size win = eng::Director::instance().getWinSize();
+    const eng::Size sc = GlobalUtil::getScaleValue();
+    const float w = win.width, h = win.height;
+
+    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("ImgShopBK.png");
+    back->setPosition(w * 0.50f, h * 0.50f);
+    GlobalUtil::setScale(back.get());
+    addChild(back, kZBack);
+
+    struct Button {
+        int tag;
+        const char* normal;
+        const char* pressed;
+        bool fromFile;
+        float x, y;
+    };
+    static const Button kButtons[] = {
+        {kTagReturn, "ImgShopReturn1.png", "ImgShopReturn2.png", false, 0.10f, 0.90f},
+        {kTagTools, "ImgShopByTool1.png", "ImgShopByTool2.png", false, 0.50f, 0.47f},
+        {kTagSkills, "ImgShopUpLevel1.png", "ImgShopUpLevel2.png", false, 0.50f, 0.37f},
+        {kTagFreeGold, "ImgShopMianFeiLB1.png", "ImgShopMianFeiLB2.png", false, 0.50f, 0.17f},
+        {kTagMusic, "ImgShop/downMusic1.png", "ImgShop/downMusic2.png", true, 0.50f, 0.07f},
+    };
+    std::vector<eng::Ref<eng::MenuItem>> items;
+    for (const Button& b : kButtons) {
+        auto cb = [this](eng::Node* sender) { backCallback(sender); };
+        eng::Ref<eng::MenuItemImage> item = b.fromFile
+                                                ? eng::MenuItemImage::create(b.normal, b.pressed, cb)
+                                                : eng::MenuItemImage::createWithFrames(b.normal, b.pressed, "", cb);
+        item->setPosition(w * b.x, h * b.y);
+        item->setScale(sc.width, sc.height);
+        item->setTag(b.tag);
+        items.push_back(item);
+    }
+    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
+    menu->setPosition(0, 0);
+    addChild(menu, kZMenu);
+
+    GlobalGameRecord.LoadRecord();
+    DrawGold(GlobalGameRecord.m_GameRecord.nGold);
+
+    eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
+    dlg->SetCallBackObject(this, CMaskDialog::kOwnerShop);
+    tagMaskDlgCtlInfo info;
+    info.nType = tagMaskDlgCtlInfo::kTypePicture;
+    info.bFromFile = true;
+    info.strNormal = "ImgShop/buyMusicBack.png";
+    info.ptPos = {w * 0.50f, h * 0.50f};
+    info.nZOrder = kZDlgQuestion;
+    info.nTag = kTagDlgQuestion;
+    dlg->AddCtlInfo(info);
+    info.Clear();
+
+    info.nType = tagMaskDlgCtlInfo::kTypeButton;
+    info.bFromFile = true;
+    info.strNormal = "ImgShop/ShopTrue.png";
+    info.strSelected = "ImgShop/ShopTrue2.png";
+    info.ptPos = {w * 0.34f, h * 0.455f};
+    info.nZOrder = kZDlgButton;
+    info.nTag = kTagDlgOK;
+    dlg->AddCtlInfo(info);
+    info.Clear();
+
+    info.nType = tagMaskDlgCtlInfo::kTypeButton;
+    info.bFromFile = true;
+    info.strNormal = "ImgShop/ShopFalse.png";
+    info.strSelected = "ImgShop/ShopFalse2.png";
+    info.ptPos = {w * 0.66f, h * 0.455f};
+    info.nZOrder = kZDlgButton;
+    info.nTag = kTagDlgCancel;
+    dlg->AddCtlInfo(info);
+    info.Clear();
+
+    dlg->setVisible(false);
+    m_pMaskDlg = dlg.get();
+    addChild(dlg, kZMaskDlg);
+}
+
+void CShop::onExit() {
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(kAtlas);
+    eng::Layer::onExit();
+}
+
+void CShop::DrawGold(int gold) {
+    const eng::Size win = eng::Director::instance().getWinSize();
+    DrawNumber(this, gold, {win.width * 0.40f, win.height * 0.61f}, kGoldDigitPrefix, kZGold, kTagGold, kGoldDigits,
+               0, kGoldAlign);
+}
+
+void CShop::keyBackClicked() {
+    // Leaves even over the dialog.
+    CGameStatus::PlayBtnSound();
+    SceneFlow::GoSelGameScene(1);
+}
+
+void CShop::backCallback(eng::Node* sender) {
+    if (!sender) return;
+    if (m_pMaskDlg && m_pMaskDlg->isVisible()) return;
+    switch (sender->getTag()) {
+        case kTagReturn:
+            CGameStatus::PlayBtnSound();
+            SceneFlow::GoSelGameScene(1);
+            break;
+        case kTagTools:
+            SceneFlow::GoToolShop(0);
+            break;
+        case kTagSkills:
+            SceneFlow::GoSkillUpgrade();
+            break;
+        case kTagFreeGold:
+            SceneFlow::GoIntegralWall(0);
+            break;
+        case kTagMusic:
+            if (m_pMaskDlg) m_pMaskDlg->setVisible(true);
+            break;
+        default:
+            break;
+    }
+}
+
+int CShop::OnMaskDlgCallBack(int tag) {
+    switch (tag) {
+        case kTagDlgOK:
+            BuyMusic();
+            break;
+        case kTagDlgCancel:
+            if (m_pMaskDlg) m_pMaskDlg->setVisible(false);
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+bool CShop::OnMaskDlgTouchFilter(eng::Vec2) { return false; }
+
+void CShop::BuyMusic() {
+    if (m_pMaskDlg) m_pMaskDlg->setVisible(false);
+    GlobalGameRecord.LoadRecord();
+    tagGameRecordData& r = GlobalGameRecord.m_GameRecord;
+    std::string url = MakeDownloadUrl(kMusicPathAndQuery);
+    const int outcome = ShopEconomy::BuyMusic(
+        r, [&url] { return TCPSocketDownLoad(url.data()); }, [&url] { return TCPSocketGoUrl(url.data()); });
+    if (outcome == ShopEconomy::kMusicNoGold) return;
+    if (outcome == ShopEconomy::kMusicDelivered || outcome == ShopEconomy::kMusicOwedNow) DrawGold(r.nGold);
+    GlobalGameRecord.SaveRecord();
+}

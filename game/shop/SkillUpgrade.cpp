@@ -1,0 +1,230 @@
+#include "shop/SkillUpgrade.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/GlobalUtil.h"
+#include "app/SceneFlow.h"
+#include "engine/menu/Menu.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "shop/ShopEconomy.h"
+#include "state/GameRecord.h"
+#include "state/GameStatus.h"
+
+namespace {
+constexpr float kMarkX[3] = {0.22f, 0.33f, 0.44f};
+}
+
+eng::Ref<CSkillUpgrade> CSkillUpgrade::create() { return eng::Ref<CSkillUpgrade>(new CSkillUpgrade()); }
+
+eng::Ref<eng::Scene> CSkillUpgrade::scene() {
+    eng::Ref<eng::Scene> s = eng::Scene::create();
+    s->addChild(create());
+    return s;
+}
+
+CSkillUpgrade::CSkillUpgrade() {
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(kAtlas);
+    setKeypadEnabled(true);
+}
+
+void CSkillUpgrade::onEnter() {
+    eng::Layer::onEnter();
+    const eng::Size win = eng::Director::instance().getWinSize();
+    const eng::Size sc = GlobalUtil::getScaleValue();
+    const float w = win.width, h = win.height;
+
+    GlobalGameRecord.LoadRecord();
+    const tagGameRecordData& rec = GlobalGameRecord.m_GameRecord;
+    m_nSex = rec.nSex;
+
+    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgSkill/ImgSkill_BK.png");
+    back->setPosition(w * 0.50f, h * 0.50f);
+    GlobalUtil::setScale(back.get());
+    addChild(back, kZBack);
+
+    eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
+    dlg->SetCallBackObject(this, CMaskDialog::kOwnerSkillUpgrade);
+    tagMaskDlgCtlInfo info;
+    info.nType = tagMaskDlgCtlInfo::kTypePicture;
+    info.bFromFile = true;
+    info.strNormal = "ImgCommon/MasklayerBack.png";
+    info.ptPos = {w * 0.50f, h * 0.50f};
+    info.nZOrder = 0;
+    dlg->AddCtlInfo(info);
+    info.Clear();
+
+    info.nType = tagMaskDlgCtlInfo::kTypePicture;
+    info.bFromFile = true;
+    info.strNormal = kNoGoldMessage;
+    info.ptPos = {w * 0.50f, h * 0.325f};
+    info.nZOrder = 1;
+    dlg->AddCtlInfo(info);
+    info.Clear();
+
+    info.nType = tagMaskDlgCtlInfo::kTypeButton;
+    info.bFromFile = true;
+    info.strNormal = "ImgCommon/ImgMask_MianFei1.png";
+    info.strSelected = "ImgCommon/ImgMask_MianFei2.png";
+    info.ptPos = {w * 0.50f, h * 0.26f};
+    info.nZOrder = 3;
+    info.nTag = kTagDlgFreeGold;
+    dlg->AddCtlInfo(info);
+    info.Clear();
+
+    const char* const kMessages[4] = {kLevelMessage[1], kLevelMessage[2], kLevelMessage[3], kMaxLevelMessage};
+    for (const char* m : kMessages) {
+        info.nType = tagMaskDlgCtlInfo::kTypePicture;
+        info.bFromFile = false;
+        info.bVisible = false;
+        info.strNormal = m;
+        info.ptPos = {w * 0.50f, h * 0.30f};
+        info.nZOrder = 1;
+        dlg->AddCtlInfo(info);
+        info.Clear();
+    }
+    dlg->setVisible(false);
+    m_pMaskDlg = dlg.get();
+    addChild(dlg, kZMaskDlg);
+
+    const char* character = m_nSex == kGirl ? "ImgSkill_Girl.png" : m_nSex == kBoy ? "ImgSkill_Boy.png" : nullptr;
+    if (character) {
+        eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(character);
+        s->setPosition(w * 0.50f, h * 0.35f);
+        GlobalUtil::setScale(s.get());
+        addChild(s, kZCharacter);
+    }
+
+    DrawGold(rec.nGold);
+    DrawLevel(ShopEconomy::SkillLevel(rec));
+
+    struct Button {
+        int tag;
+        const char* normal;
+        const char* pressed;
+        float x, y;
+    };
+    static const Button kButtons[] = {
+        {kTagReturn, "ImgSkill_Return1.png", "ImgSkill_Return2.png", 0.10f, 0.90f},
+        {kTagUp, "ImgSkill_Up1.png", "ImgSkill_Up2.png", 0.50f, 0.10f},
+    };
+    std::vector<eng::Ref<eng::MenuItem>> items;
+    for (const Button& b : kButtons) {
+        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
+            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
+        item->setPosition(w * b.x, h * b.y);
+        item->setScale(sc.width, sc.height);
+        item->setTag(b.tag);
+        items.push_back(item);
+    }
+    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
+    menu->setPosition(0, 0);
+    addChild(menu, kZMenu, kTagMenu);
+}
+
+void CSkillUpgrade::onExit() {
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(kAtlas);
+    eng::Layer::onExit();
+}
+
+void CSkillUpgrade::DrawGold(int gold) {
+    const eng::Size win = eng::Director::instance().getWinSize();
+    DrawNumber(this, gold, {win.width * 0.36f, win.height * 0.605f}, kDigitPrefix, kZLevel, kTagGold, kDigits, 0,
+               kAlign);
+}
+
+// One rule for entry and after an upgrade: the level picture, a mark per
+// level reached and the price of the next one.
+void CSkillUpgrade::DrawLevel(int level) {
+    const eng::Size win = eng::Director::instance().getWinSize();
+    const float w = win.width, h = win.height;
+
+    removeChildByTag(kTagLevelPicture, true);
+    if (m_nSex == kGirl || m_nSex == kBoy) {
+        char name[64];
+        std::snprintf(name, sizeof name, m_nSex == kGirl ? "ImgSkill_GirlLevel%d.png" : "ImgSkill_BoyLevel%d.png",
+                      level);
+        eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(name);
+        s->setPosition(w * 0.498f, h * 0.29f);
+        GlobalUtil::setScale(s.get());
+        addChild(s, kZLevel, kTagLevelPicture);
+    }
+
+    for (int i = 0; i < ShopEconomy::kSkillLevelMax; ++i) removeChildByTag(kTagMark1 + i, true);
+    for (int i = 0; i < level && i < ShopEconomy::kSkillLevelMax; ++i) {
+        eng::Ref<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("ImgSkill_SkillLevel.png");
+        mark->setPosition(w * kMarkX[i], h * 0.235f);
+        GlobalUtil::setScale(mark.get());
+        addChild(mark, kZLevel, kTagMark1 + i);
+    }
+
+    const int price = ShopEconomy::NextSkillPrice(level);
+    if (price > 0) {
+        DrawNumber(this, price, {w * 0.62f, h * 0.228f}, kDigitPrefix, kZLevel, kTagPrice, kDigits, 0, kAlign);
+    } else {
+        for (int i = 0; i < kDigits; ++i) removeChildByTag(kTagPrice + i, true);
+    }
+}
+
+void CSkillUpgrade::ShowDialog(int message) {
+    if (!m_pMaskDlg) return;
+    const bool noGold = message == 0;
+    m_pMaskDlg->SetCtlVisible(std::string(kNoGoldMessage), noGold);
+    m_pMaskDlg->SetCtlVisible(kTagDlgFreeGold, noGold);
+    for (int l = 1; l <= 3; ++l) m_pMaskDlg->SetCtlVisible(std::string(kLevelMessage[l]), message == l);
+    m_pMaskDlg->SetCtlVisible(std::string(kMaxLevelMessage), message == 4);
+    m_pMaskDlg->setVisible(true);
+}
+
+void CSkillUpgrade::keyBackClicked() {
+    CGameStatus::PlayBtnSound();
+    SceneFlow::GoShop();
+}
+
+void CSkillUpgrade::backCallback(eng::Node* sender) {
+    if (!sender) return;
+    switch (sender->getTag()) {
+        case kTagReturn:
+            CGameStatus::PlayBtnSound();
+            SceneFlow::GoShop();
+            break;
+        case kTagUp:
+            Upgrade();
+            break;
+        default:
+            break;
+    }
+}
+
+void CSkillUpgrade::Upgrade() {
+    CGameStatus::PlayBtnSound();
+    GlobalGameRecord.LoadRecord();
+    tagGameRecordData& rec = GlobalGameRecord.m_GameRecord;
+    switch (ShopEconomy::UpgradeSkill(rec)) {
+        case ShopEconomy::kSkillAtMax:
+            ShowDialog(4);
+            return;
+        case ShopEconomy::kSkillNoGold:
+            ShowDialog(0);
+            return;
+        default:
+            break;
+    }
+    GlobalGameRecord.SaveRecord();
+    const int level = ShopEconomy::SkillLevel(rec);
+    DrawLevel(level);
+    ShowDialog(level);
+    DrawGold(rec.nGold);
+}
+
+int CSkillUpgrade::OnMaskDlgCallBack(int tag) {
+    if (tag == kTagDlgFreeGold) {
+        if (m_pMaskDlg) m_pMaskDlg->setVisible(false);
+        SceneFlow::GoIntegralWall(3);
+    }
+    return 1;
+}
+
+bool CSkillUpgrade::OnMaskDlgTouchFilter(eng::Vec2) { return false; }

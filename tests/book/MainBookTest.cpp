@@ -1,0 +1,223 @@
+// The dictionary: the list of kept words, its detail box, deleting,
+// scrolling, and where its two buttons lead.
+#include "BookFixture.h"
+#include "book/MainBook.h"
+#include "book/MainBookSelect.h"
+
+namespace {
+
+constexpr float kTop = 800 * 0.728f;  // top of the first row box
+constexpr float kRow = 60;            // "MainBookBox1.png" at 480 × 800
+constexpr float kDetail = 120;        // "MainBookBox2.png"
+
+class MainBookTest : public BookTest {
+protected:
+    void Open(const std::vector<std::string>& keys, int callObj = CMainBook::kCallFromTitle) {
+        SaveLibrary(keys);
+        eng::Ref<eng::Scene> s = CMainBook::scene();
+        CMainBook::m_nCallObj = callObj;
+        Start(s);
+        book = layer<CMainBook>();
+        ASSERT_NE(book, nullptr);
+        list = book->GetSelect();
+    }
+    static std::vector<std::string> Words(int n) {
+        std::vector<std::string> w;
+        for (int i = 0; i < n; ++i) w.push_back("w" + std::to_string(i));
+        return w;
+    }
+    void TapKey(int row) { tap(eng::worldCenter(list->GetWordCells().at(row).pKeyItem)); }
+    void TapDel(int row) { tap(eng::worldCenter(list->GetWordCells().at(row).pDelBtn)); }
+    float BoxTop(int row) const { return list->GetWordCells().at(row).pBox->getPositionY(); }
+    std::string RowKey(int row) const { return list->GetWordCells().at(row).szKey; }
+    std::string Detail(int tag) const {
+        auto* l = list->getChildByTagAs<eng::Label>(tag);
+        return l ? l->getString() : "<none>";
+    }
+    bool DetailOpen() const { return visible("MainBookBox2.png") != nullptr; }
+    bool ShowsCount(int digit) const { return visible("MainBookNum" + std::to_string(digit) + ".png") != nullptr; }
+    // Drags on the list where no word or button lies, one move per step.
+    static void Drag(const std::vector<float>& steps) {
+        eng::Director& d = eng::Director::instance();
+        eng::Vec2 p{330, 300};
+        d.touchBegan(3, p);
+        for (float dy : steps) {
+            p.y += dy;
+            d.touchMoved(3, p);
+        }
+        d.touchEnded(3, p);
+    }
+    float ListY() const { return list->getPositionY(); }
+
+    CMainBook* book = nullptr;
+    CMainBookSelect* list = nullptr;
+};
+
+TEST_F(MainBookTest, EmptyLibraryShowsTheEmptyBookAndBothButtonsWork) {
+    Open({});
+    EXPECT_EQ(list, nullptr);
+    EXPECT_NE(visible("MainBookNoWord.png"), nullptr);
+    EXPECT_TRUE(ShowsCount(0));
+    Drag({50, 50});  // nothing to scroll
+    ASSERT_TRUE(tapPicture("MainBookGame1.png"));
+    EXPECT_EQ(screenAfterFrame(), "CSelSex");  // no character yet
+
+    Open({});
+    eng::Director::instance().backKey();
+    EXPECT_EQ(screenAfterFrame(), "CIndex");
+}
+
+TEST_F(MainBookTest, ListsTheLibraryInOrderWithItsCount) {
+    Open({"b", "\xc4\xe3\xba\xc3", "a"});  // GBK 你好 in the middle
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(visible("MainBookNoWord.png"), nullptr);
+    EXPECT_TRUE(ShowsCount(3));
+    ASSERT_EQ(list->GetWordCells().size(), 3u);
+    EXPECT_EQ(RowKey(1), "\xc4\xe3\xba\xc3");
+    EXPECT_NE(eng::findVisibleNodeWithText(root(), "你好"), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(BoxTop(i), kTop - i * kRow) << i;
+        EXPECT_EQ(list->GetWordCells()[i].nKeyTag, 1 + i);
+        EXPECT_EQ(list->GetWordCells()[i].nDelTag, 2001 + i);
+    }
+    EXPECT_FALSE(DetailOpen());
+    EXPECT_FLOAT_EQ(list->GetLayerSize().height, 3 * kRow);
+}
+
+TEST_F(MainBookTest, TouchingAWordOpensItsDetailsUnderIt) {
+    Open(Words(3));
+    TapKey(1);
+    EXPECT_EQ(list->GetSelect(), 1);
+    EXPECT_TRUE(DetailOpen());
+    EXPECT_EQ(Detail(CMainBookSelect::kTagDetailRead), "读音:r-w1");
+    EXPECT_EQ(Detail(CMainBookSelect::kTagDetailNote), "解释:n-w1");
+    EXPECT_FLOAT_EQ(BoxTop(0), kTop);
+    EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow);
+    EXPECT_FLOAT_EQ(BoxTop(2), kTop - 2 * kRow - kDetail);
+    EXPECT_FLOAT_EQ(list->GetLayerSize().height, 3 * kRow + kDetail);
+
+    TapKey(1);  // the open word again: stays open
+    EXPECT_EQ(list->GetSelect(), 1);
+    EXPECT_TRUE(DetailOpen());
+
+    TapKey(0);  // a word above: the box moves up with it
+    EXPECT_EQ(list->GetSelect(), 0);
+    EXPECT_EQ(Detail(CMainBookSelect::kTagDetailRead), "读音:r-w0");
+    EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow - kDetail);
+    EXPECT_FLOAT_EQ(BoxTop(2), kTop - 2 * kRow - kDetail);
+
+    TapKey(2);  // a word below
+    EXPECT_EQ(list->GetSelect(), 2);
+    EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow);
+    EXPECT_FLOAT_EQ(BoxTop(2), kTop - 2 * kRow);
+    EXPECT_EQ(Detail(CMainBookSelect::kTagDetailNote), "解释:n-w2");
+}
+
+TEST_F(MainBookTest, DeletingARowAboveKeepsTheOpenWordOneRowHigher) {
+    Open(Words(4));
+    TapKey(2);
+    TapDel(0);
+    EXPECT_EQ(LibraryKeys(), (std::vector<std::string>{"w1", "w2", "w3"}));
+    EXPECT_EQ(list->GetSelect(), 1);
+    EXPECT_EQ(RowKey(1), "w2");
+    EXPECT_EQ(Detail(CMainBookSelect::kTagDetailRead), "读音:r-w2");
+    EXPECT_FLOAT_EQ(BoxTop(0), kTop);
+    EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow);
+    EXPECT_FLOAT_EQ(BoxTop(2), kTop - 2 * kRow - kDetail);
+    EXPECT_TRUE(ShowsCount(3));
+    EXPECT_EQ(visible("MainBookBtndel1.png", 3), nullptr);  // the deleted row is hidden
+}
+
+TEST_F(MainBookTest, DeletingTheOpenRowClosesTheDetails) {
+    Open(Words(3));
+    TapKey(1);
+    TapDel(1);
+    EXPECT_EQ(LibraryKeys(), (std::vector<std::string>{"w0", "w2"}));
+    EXPECT_EQ(list->GetSelect(), -1);
+    EXPECT_FALSE(DetailOpen());
+    EXPECT_EQ(list->getChildByTag(CMainBookSelect::kTagDetailRead), nullptr);
+    EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow);
+    EXPECT_EQ(RowKey(1), "w2");
+
+    TapDel(1);  // a row below nothing open
+    EXPECT_EQ(LibraryKeys(), (std::vector<std::string>{"w0"}));
+    TapDel(0);
+    EXPECT_TRUE(LibraryKeys().empty());
+    EXPECT_TRUE(list->GetWordCells().empty());
+    EXPECT_TRUE(ShowsCount(0));
+    EXPECT_EQ(visible("MainBookNoWord.png"), nullptr);  // only on the next entry
+    Drag({40});
+    EXPECT_FLOAT_EQ(ListY(), 0);
+    eng::Director::instance().backKey();
+    EXPECT_EQ(screenAfterFrame(), "CIndex");
+    EXPECT_EQ(GlobalGameRecord.GetCountFromLibrary(), 0);  // dropped on leaving
+}
+
+TEST_F(MainBookTest, ScrollingStaysBetweenTheStartAndTheListEnd) {
+    Open(Words(12));  // 720 high in a 452 high window: up to 268
+    Drag({100});
+    EXPECT_FLOAT_EQ(ListY(), 100);
+    Drag({200});  // would pass the end
+    EXPECT_FLOAT_EQ(ListY(), 100);
+    Drag({160});
+    EXPECT_FLOAT_EQ(ListY(), 260);
+    Drag({-300});  // would pass the start
+    EXPECT_FLOAT_EQ(ListY(), 260);
+    Drag({-100, -100, -59});
+    EXPECT_FLOAT_EQ(ListY(), 1);
+    Drag({-1});  // back to exactly 0 is not allowed
+    EXPECT_FLOAT_EQ(ListY(), 1);
+
+    TapKey(0);  // an open box makes the list longer: up to 388
+    Drag({380});
+    EXPECT_FLOAT_EQ(ListY(), 381);
+}
+
+TEST_F(MainBookTest, RowsOutsideTheWindowDoNotTakeTheButtonsTaps) {
+    GlobalGameRecord.m_GameRecord.nSex = 1;
+    GlobalGameRecord.SaveRecord();
+    Open(Words(12));
+    // Row 8 lies under the play button, under the cover.
+    ASSERT_TRUE(tapPicture("MainBookGame1.png"));
+    EXPECT_EQ(list->GetSelect(), -1);
+    EXPECT_EQ(screenAfterFrame(), "CSelGameScene");
+
+    Open(Words(12));
+    Drag({150});  // row 0 now lies under the return button
+    ASSERT_TRUE(tapPicture("MainBookReturn1.png"));
+    EXPECT_EQ(list->GetSelect(), -1);
+    EXPECT_EQ(screenAfterFrame(), "CIndex");
+}
+
+TEST_F(MainBookTest, OpenedFromTheNotebookReturnsThereAndContinuesTheProvince) {
+    Open({"w"}, CMainBook::kCallFromNoteBook);
+    eng::Director::instance().backKey();
+    EXPECT_EQ(screenAfterFrame(), "CNoteBook");
+
+    g_GameStatus.SetCityInfo(1, 105);
+    g_GameStatus.SetCurGameInfo(20, 5);
+    const int level = g_GameStatus.GetCurGameLevel();
+    Open({"w"}, CMainBook::kCallFromNoteBook);
+    const int before = clicks();
+    ASSERT_TRUE(tapPicture("MainBookGame1.png"));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(screenAfterFrame(), "CMapOfCity");
+    EXPECT_EQ(g_GameStatus.GetCityID(), 106);
+    EXPECT_EQ(g_GameStatus.GetPassLevel(105), level);
+    EXPECT_EQ(g_GameStatus.GetPassLevel(106), 0);
+}
+
+TEST_F(MainBookTest, ContinuingAfterTheTenthCityStaysOnIt) {
+    g_GameStatus.SetCityInfo(2, 210);
+    g_GameStatus.SetCurGameInfo(20, 5);
+    const int level = g_GameStatus.GetCurGameLevel();
+    CMainBook::ContinueAfterRound();
+    EXPECT_EQ(g_GameStatus.GetCityID(), 210);
+    EXPECT_EQ(g_GameStatus.GetPassLevel(210), level);
+
+    g_GameStatus.SetCityInfo(0, 5);  // no province: nothing happens
+    EXPECT_FALSE(CMainBook::ContinueAfterRound());
+    EXPECT_EQ(g_GameStatus.GetCityID(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#pragma once
+// A round in-process: a clean director (480 × 800, no GL), the generated
+// resources and question bank, a fresh data directory with a saved record
+// (girl, two of every tool, sound on) and the game globals reset.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/HostBridge.h"
+#include "app/HostEnv.h"
+#include "questions/DataBaseRead.h"
+#include "engine/Engine.h"
+#include "results/ResultOfCity.h"
+#include "round/PlayGame.h"
+#include "round/PlayGameGuide.h"
+#include "round/PlayGameStop.h"
+#include "state/GameRecord.h"
+#include "state/GameStatus.h"
+#include "state/GlobalGameUnits.h"
+
+class RoundTest : public ::testing::Test {
+protected:
+    // Opening: 1.0 s, curtain 1.5 s inside 2.5 s, then 3.0 s; the answers then ease in for 0.5 s.
+    static constexpr int kOpeningFrames = 195;
+    static constexpr int kEaseFrames = 16;
+
+    void SetUp() override {
+        eng::setLogToStderr(false);
+        eng::setLogSink([this](const std::string& l) { logs.push_back(l); });
+        eng::Director& d = eng::Director::instance();
+        d.reset();
+        d.setWindowSize({480, 800});
+        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
+        eng::AudioEngine::instance().setBackend(nullptr);
+
+        char tmpl[] = "/tmp/laotie-round-XXXXXX";
+        dataDir = mkdtemp(tmpl);
+        SetPrivateDataDir(dataDir);
+        std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", dataDir + "/database.db");
+        SetHostTimeSource([] { return static_cast<time_t>(1000000); });
+        for (int p = 1; p <= 3; ++p) ClearProvincePool(p);
+
+        std::memset(&GlobalGameRecord.m_GameRecord, 0, sizeof GlobalGameRecord.m_GameRecord);
+        GlobalGameRecord.CreatePassData();
+        GlobalGameRecord.CreateToolData();
+        GlobalGameRecord.CreateSuccessData();
+        tagGameRecordData& r = GlobalGameRecord.m_GameRecord;
+        r.bMusic = r.bSound = 1;
+        r.nSex = 1;
+        for (int i = 0; i < 4; ++i) r.Tools[i].nToolCount = 2;
+        GlobalGameRecord.SaveRecord();
+        g_GlobalGameUnits.bMusic = g_GlobalGameUnits.bSound = 1;
+        g_GameStatus.ResetGameData();
+        g_GameStatus.SetCityInfo(1, 101);
+
+        host.SetObserver([this](const std::string& l) { hostCalls.push_back(l); });
+        SetHostBridge(&host);
+    }
+    void TearDown() override {
+        eng::Director::instance().reset();
+        SetHostBridge(nullptr);
+        SetHostTimeSource(nullptr);
+        eng::setLogSink(nullptr);
+        eng::setLogToStderr(true);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // --- driving ---------------------------------------------------------
+    static void run(int frames) {
+        for (int i = 0; i < frames; ++i) eng::Director::instance().mainLoop(1.0f / 30);
+    }
+    static void runSeconds(float s) { run(static_cast<int>(s * 30 + 0.5f)); }
+    static void tap(eng::Vec2 p) {
+        eng::Director::instance().touchBegan(1, p);
+        eng::Director::instance().touchEnded(1, p);
+    }
+    static eng::Node* root() { return eng::Director::instance().runningScene(); }
+    static eng::Node* find(const std::string& picture, int k = 0) {
+        return eng::findVisibleNodeWithPicture(root(), picture, k);
+    }
+    static bool tapPicture(const std::string& picture) {
+        eng::Node* n = find(picture);
+        if (!n) return false;
+        tap(eng::worldCenter(n));
+        return true;
+    }
+    static std::string screen() {
+        eng::Node* s = root();
+        if (!s) return "";
+        for (auto& c : s->getChildren())
+            if (c->gameClassName()) return c->gameClassName();
+        return "";
+    }
+    template <class T>
+    static T* layer() {
+        eng::Node* s = root();
+        if (!s) return nullptr;
+        for (auto& c : s->getChildren())
+            if (auto* l = dynamic_cast<T*>(c.get())) return l;
+        return nullptr;
+    }
+
+    // The round at a city, run to the moment the answers can be pressed.
+    CPlayGame* startRound(int province = 1, int city = 101) {
+        g_GameStatus.SetCityInfo(province, city);
+        eng::Director::instance().runWithScene(CPlayGame::scene(province, city));
+        run(kOpeningFrames + kEaseFrames);
+        return layer<CPlayGame>();
+    }
+    // Answer buttons A … D by position 1 … 4.
+    static bool tapAnswer(int position) {
+        static const char* const kPictures[4] = {"PlayGame_A.png", "PlayGame_B.png", "PlayGame_C.png",
+                                                 "PlayGame_D.png"};
+        return position >= 1 && position <= 4 && tapPicture(kPictures[position - 1]);
+    }
+    // Tools by index 1 … 4 (buttons 11 … 14).
+    static bool tapTool(int k) {
+        static const char* const kPictures[4] = {"PlayGame_Tool4.png", "PlayGame_Tool3.png", "PlayGame_Tool2.png",
+                                                 "PlayGame_Tool1.png"};
+        return k >= 1 && k <= 4 && tapPicture(kPictures[k - 1]);
+    }
+    // Runs frame by frame until the question clock shows t (false after 40 s).
+    static bool runUntilLeft(const CPlayGame* g, float t) {
+        for (int i = 0; i < 1200; ++i) {
+            if (g->m_fTimeLeft == t) return true;
+            run(1);
+        }
+        return false;
+    }
+    static int wrongOf(const CPlayGame* g) { return g->m_nRightAnswer == 1 ? 2 : 1; }
+    // From a judgement to the next question's answers: 1.5 s + 3.5 s.
+    static void toNextQuestion() { run(45 + 105 + 1); }
+
+    // The time-bar segments in drawing order (fronts, backs).
+    std::vector<eng::Node*> segments(const char* frame) const {
+        std::vector<eng::Node*> out;
+        CPlayGame* g = layer<CPlayGame>();
+        if (!g) return out;
+        for (auto& c : g->getChildren()) {
+            auto* s = dynamic_cast<eng::Sprite*>(c.get());
+            if (s && s->frameName() == frame) out.push_back(s);
+        }
+        return out;
+    }
+    // "11" … for the bar: pair n as front and back visibility, "F"/"B"/"-".
+    std::string bar() const {
+        std::vector<eng::Node*> f = segments("PlayGameSnow1.png"), b = segments("PlayGameSnow2.png");
+        std::string s;
+        for (size_t i = 0; i < f.size() && i < b.size(); ++i)
+            s += f[i]->isVisible() ? (b[i]->isVisible() ? 'F' : '?') : (b[i]->isVisible() ? 'B' : '-');
+        return s;
+    }
+    static int savedTools(int k) {
+        GlobalGameRecord.LoadRecord();
+        return GlobalGameRecord.m_GameRecord.Tools[k - 1].nToolCount;
+    }
+
+    std::string dataDir;
+    std::vector<std::string> logs;
+    std::vector<std::string> hostCalls;
+    CSubstituteHost host;
+};
