@@ -24,6 +24,9 @@ struct BreakCase {
     std::string second;  // line 1
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
 class GetTextTest : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(GetTextTest, BreaksAtTheBoxWidth) {
