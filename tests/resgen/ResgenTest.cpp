@@ -71,6 +71,12 @@ protected:
                                             "anim star%d.png 1-3 40x40 spinner\n"
                                             "image Test/bg.png 480x800 background theme=snow \"标题\"\n"
                                             "city 101 ImgCity/Test.png 342x650 \"铁岭\"\n"
+                                            "image Test/dlg.png 400x260 panel color=#fff3d6 textbox=60 "
+                                            "text=\"花2000金币下载游戏音乐吗？\" \"下载音乐\"\n"
+                                            "image Test/dlgLow.png 400x260 panel color=#fff3d6 texttop=200 textbox=50 "
+                                            "text=\"下载\"\n"
+                                            "image Test/top.png 480x80 bar color=#1d6fb8 band=58\n"
+                                            "image Test/boy.png 180x200 boy pose=show figure=118\n"
                                             "sound Sound/click.ogg click\n";
         std::string cmd = std::string("\"") + LAOTIE_RESGEN + "\" \"" + (dir_ / "tiny.txt").string() + "\" \"" +
                           (dir_ / "content").string() + "\" \"" + (dir_ / "out").string() + "\" --tracks \"" +
@@ -143,6 +149,51 @@ TEST_F(GeneratorRun, ImagesAndSoundsLandAtTheirPaths) {
     ASSERT_GT(ogg.size(), 200u);
     EXPECT_EQ(ogg.substr(0, 4), "OggS");
     EXPECT_NE(ogg.find("vorbis"), std::string::npos);
+}
+
+// Rows [y0, y1) of a PNG: how many pixels are at least `minAlpha` opaque and, of
+// those, how many are dark ink (text), looking only at columns [x0, x1).
+struct RowScan {
+    int opaque = 0, ink = 0;
+};
+RowScan scanRows(const fs::path& png, int x0, int x1, int y0, int y1, int minAlpha = 8) {
+    RowScan out;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return {-1, -1};
+    }
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t v = *reinterpret_cast<const uint32_t*>(d + y * stride + 4 * x);
+            if (int(v >> 24) < minAlpha) continue;
+            ++out.opaque;
+            if (((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 300) ++out.ink;
+        }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+// Dialog buttons and screen pictures lie over parts of these pictures; the
+// layout keys must keep those rows clear.
+TEST_F(GeneratorRun, LayoutKeysKeepTheCoveredRowsClear) {
+    ASSERT_EQ(status_, 0) << readFile(dir_ / "log.txt");
+    // textbox: the question stays above the buttons (rows 138-194), yet is drawn
+    RowScan above = scanRows(dir_ / "out/Test/dlg.png", 30, 370, 74, 134);
+    RowScan buttons = scanRows(dir_ / "out/Test/dlg.png", 30, 370, 138, 194);
+    EXPECT_GT(above.ink, 100);
+    EXPECT_EQ(buttons.ink, 0);
+    // texttop: the text moves below the buttons
+    EXPECT_EQ(scanRows(dir_ / "out/Test/dlgLow.png", 30, 370, 20, 190).ink, 0);
+    EXPECT_GT(scanRows(dir_ / "out/Test/dlgLow.png", 30, 370, 200, 250).ink, 20);
+    // band: the bar is opaque above the band and clear below it (a soft shadow aside)
+    EXPECT_EQ(scanRows(dir_ / "out/Test/top.png", 0, 480, 4, 54, 255).opaque, 480 * 50);
+    EXPECT_EQ(scanRows(dir_ / "out/Test/top.png", 0, 480, 66, 80).opaque, 0);
+    // figure: nothing of the character (glow included) below its box
+    EXPECT_GT(scanRows(dir_ / "out/Test/boy.png", 0, 180, 0, 118).opaque, 1000);
+    EXPECT_EQ(scanRows(dir_ / "out/Test/boy.png", 0, 180, 120, 200).opaque, 0);
 }
 
 TEST(GeneratorFailure, BadManifestLineFailsWithFileAndLine) {

@@ -310,7 +310,9 @@ void kindBackground(Pic& p) {
     }
     std::string text = p.e.opt("text");
     if (!text.empty()) {
-        double x = p.w * 0.07, y = p.h * 0.17, bw = p.w * 0.86, bh = p.h * 0.68;
+        // texttop=Y / textbox=H move the text sheet clear of pictures the screen puts over it
+        double x = p.w * 0.07, y = p.e.optNum("texttop", p.h * 0.17), bw = p.w * 0.86;
+        double bh = p.e.optNum("textbox", p.h * 0.85 - y);
         roundRect(cr, x, y, bw, bh, 18);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.82);
         cairo_fill_preserve(cr);
@@ -364,15 +366,27 @@ void kindDecor(Pic& p) {
 
 void kindBar(Pic& p) {
     cairo_t* cr = p.cr;
-    cairo_rectangle(cr, 0, 0, p.w, p.h);
-    fillVertical(cr, 0, p.h, lighter(p.color, 0.2), darker(p.color, 0.2));
+    // band=H draws the bar in the top H rows only and leaves the rest clear, for a
+    // bar whose lower part would cover a picture the screen puts just below it
+    double bh = std::min(p.h, p.e.optNum("band", p.h));
+    if (bh < p.h) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, bh, 0, bh + 8);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.3);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
+        cairo_rectangle(cr, 0, bh, p.w, std::min(8.0, p.h - bh));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    cairo_rectangle(cr, 0, 0, p.w, bh);
+    fillVertical(cr, 0, bh, lighter(p.color, 0.2), darker(p.color, 0.2));
     setRGB(cr, darker(p.color, 0.45));
-    cairo_rectangle(cr, 0, p.h - 5, p.w, 5);
+    cairo_rectangle(cr, 0, bh - 5, p.w, 5);
     cairo_rectangle(cr, 0, 0, p.w, 3);
     cairo_fill(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
     for (double x = 10; x < p.w; x += 28) {
-        double cy = p.h / 2;
+        double cy = bh / 2;
         cairo_move_to(cr, x, cy - 8);
         cairo_line_to(cr, x + 8, cy);
         cairo_line_to(cr, x, cy + 8);
@@ -381,8 +395,8 @@ void kindBar(Pic& p) {
     }
     cairo_fill(cr);
     if (!p.e.caption.empty()) {
-        double px = p.e.optNum("size", std::min(p.h * 0.5, 40.0));
-        drawText(cr, p.e.caption, p.w * 0.2, 4, p.w * 0.6, p.h - 10, titleStyle(px, kWhite, darker(p.color, 0.55)));
+        double px = p.e.optNum("size", std::min(bh * 0.5, 40.0));
+        drawText(cr, p.e.caption, p.w * 0.2, 4, p.w * 0.6, bh - 10, titleStyle(px, kWhite, darker(p.color, 0.55)));
     }
 }
 
@@ -507,8 +521,9 @@ void kindPanel(Pic& p) {
         st.px = p.e.optNum("size", p.h > 400 ? 26 : 22);
         st.color = dark ? kWhite : kInk;
         st.bold = false;
-        // textbox=H keeps the text in the top H pixels, clear of buttons placed over the panel
-        drawText(cr, text, 22, y, p.w - 44, p.e.optNum("textbox", p.h - y - 16), st);
+        // texttop=Y / textbox=H put the text in rows Y..Y+H, clear of buttons laid over the panel
+        double top = p.e.optNum("texttop", y);
+        drawText(cr, text, 22, top, p.w - 44, p.e.optNum("textbox", p.h - top - 16), st);
     }
 }
 
@@ -533,6 +548,25 @@ void kindText(Pic& p) {
         st.px = p.h * 0.2;
         st.outlineW = std::max(2.0, st.px * 0.1);
         drawText(p.cr, p.e.caption.substr(nl + 1), 0, p.h * 0.58, p.w, p.h * 0.38, st);
+        return;
+    }
+    std::string plate = p.e.opt("plate");
+    if (!plate.empty()) {
+        // a ribbon behind the text, so it reads over a busy picture
+        RGB pc = parseColor(plate, RGB{0.1, 0.25, 0.5});
+        double r = p.h / 2 - 3;
+        roundRect(p.cr, 3, 5, p.w - 6, p.h - 7, r);
+        cairo_set_source_rgba(p.cr, 0, 0, 0, 0.3);
+        cairo_fill(p.cr);
+        roundRect(p.cr, 3, 3, p.w - 6, p.h - 7, r);
+        fillVertical(p.cr, 3, p.h - 4, lighter(pc, 0.2), darker(pc, 0.15));
+        roundRect(p.cr, 3, 3, p.w - 6, p.h - 7, r);
+        setRGB(p.cr, kWhite, 0.85);
+        cairo_set_line_width(p.cr, 2.5);
+        cairo_stroke(p.cr);
+        st.px = p.e.optNum("size", (p.h - 8) * 0.7 / lines);
+        if (st.outline) st.outlineW = std::max(2.0, st.px * 0.09);
+        drawText(p.cr, p.e.caption, r * 0.6, 3, p.w - r * 1.2, p.h - 8, st);
         return;
     }
     drawText(p.cr, p.e.caption, 0, 0, p.w, p.h, st);
@@ -708,9 +742,11 @@ void figure(Pic& p, bool girl) {
     double phase = p.e.phaseCount > 0 ? (p.e.phase - 1) * 2 * kPi / p.e.phaseCount : 0;
     bool moving = pose == "legs" || pose == "run";
     double swing = moving ? std::sin(phase) : 0;
-    double s = std::min(p.w / 100.0, p.h / 160.0);
+    // figure=H stands the figure in the top H rows, leaving the rest for text laid over it
+    double boxH = std::min(p.h, p.e.optNum("figure", p.h));
+    double s = std::min(p.w / 100.0, boxH / 160.0);
     cairo_save(cr);
-    cairo_translate(cr, (p.w - 100 * s) / 2, p.h - 160 * s);
+    cairo_translate(cr, (p.w - 100 * s) / 2, boxH - 160 * s);
     cairo_scale(cr, s, s);
     if (pose == "show") {
         cairo_pattern_t* g = cairo_pattern_create_radial(50, 80, 5, 50, 80, 75);

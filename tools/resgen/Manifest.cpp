@@ -12,7 +12,8 @@ namespace {
 
 const std::set<std::string> kKeys = {
     "color", "outline", "theme", "symbol", "text", "window", "label", "stars", "part", "pose",
-    "dir", "province", "size", "on", "checked", "alpha", "badge", "eyes", "copy-of", "textbox"};
+    "dir", "province", "size", "on", "checked", "alpha", "badge", "eyes", "copy-of", "textbox",
+    "texttop", "band", "plate", "figure"};
 
 const std::set<std::string> kSounds = {"right", "lose", "time", "pass", "unpass", "whoosh", "click"};
 
