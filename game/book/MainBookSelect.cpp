@@ -217,17 +217,23 @@ void CMainBookSelect::UpdateDisplay() {
             int tag;
             std::string text;
             float y;
+            float boxHeight;
         };
+        // The labels start 0.059 w inside the box; as wide as the box they would
+        // run off the window, and the explanation gets the lower half of the box
+        // so a long one wraps inside it instead of losing its first and last lines.
+        const float labelWidth = m_sizeDetail.width - 2 * win.width * (0.10f - 0.041f);
         const Line lines[] = {
             {kTagDetailRead, "读音:" + FieldText(entry.answerRead, sizeof entry.answerRead),
-             win.height * 0.72f - (i + 1) * rowH},
+             win.height * 0.72f - (i + 1) * rowH, rowH * 0.5f},
             {kTagDetailNote, "解释:" + FieldText(entry.note, sizeof entry.note),
-             win.height * 0.73f - (i + 1) * rowH - 0.5f * m_sizeDetail.height},
+             win.height * 0.73f - (i + 1) * rowH - 0.5f * m_sizeDetail.height,
+             std::max(rowH * 0.5f, 0.5f * m_sizeDetail.height)},
         };
         for (const Line& l : lines) {
             eng::Ref<eng::Label> label =
                 eng::Label::create(l.text, "Marker Felt", kDetailFontSize * sc.width,
-                                   eng::Size(m_sizeDetail.width, rowH * 0.5f), eng::HAlign::Left, eng::VAlign::Center);
+                                   eng::Size(labelWidth, l.boxHeight), eng::HAlign::Left, eng::VAlign::Center);
             label->setColor({0, 0, 0});
             label->setAnchorPoint({0, 1});
             label->setPosition(win.width * 0.10f, l.y);

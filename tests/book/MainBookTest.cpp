@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kTop = 800 * 0.728f;  // top of the first row box
 constexpr float kRow = 60;            // "MainBookBox1.png" at 480 × 800
-constexpr float kDetail = 120;        // "MainBookBox2.png"
+constexpr float kDetail = 210;        // "MainBookBox2.png"
 
 class MainBookTest : public BookTest {
 protected:
@@ -95,6 +95,12 @@ TEST_F(MainBookTest, TouchingAWordOpensItsDetailsUnderIt) {
     EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow);
     EXPECT_FLOAT_EQ(BoxTop(2), kTop - 2 * kRow - kDetail);
     EXPECT_FLOAT_EQ(list->GetLayerSize().height, 3 * kRow + kDetail);
+    // Both labels stay inside the window, the explanation inside the box.
+    for (int tag : {CMainBookSelect::kTagDetailRead, CMainBookSelect::kTagDetailNote}) {
+        const eng::Rect r = list->getChildByTag(tag)->worldBoundingBox();
+        EXPECT_LE(r.maxX(), 480.f) << tag;
+        EXPECT_GE(r.minY(), kTop - 2 * kRow - kDetail - 0.5f) << tag;
+    }
 
     TapKey(1);  // the open word again: stays open
     EXPECT_EQ(list->GetSelect(), 1);
