@@ -102,6 +102,8 @@ Ref<Texture> TextureCache::add(const std::string& fullPath) {
     Image img;
     if (!loadPng(fullPath, img)) {
         log("texture cache: cannot load %s", fullPath.c_str());
+        // Remembered, so a broken picture is not read again on every frame.
+        map.emplace(fullPath, nullptr);
         return nullptr;
     }
     Ref<Texture> tex = Texture::create(img);
@@ -114,7 +116,8 @@ void TextureCache::remove(const std::string& fullPath) { impl()->byPath.erase(fu
 void TextureCache::removeAll() { impl()->byPath.clear(); }
 
 void TextureCache::reloadAll() {
-    for (auto& [path, tex] : impl()->byPath) tex->reload();
+    for (auto& [path, tex] : impl()->byPath)
+        if (tex) tex->reload();
 }
 
 }  // namespace eng

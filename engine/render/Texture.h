@@ -35,7 +35,7 @@ private:
 class TextureCache {
 public:
     static TextureCache& instance();
-    Ref<Texture> add(const std::string& fullPath);  // null (and a log line) when unreadable
+    Ref<Texture> add(const std::string& fullPath);  // null (and one log line) when unreadable, until remove()
     void remove(const std::string& fullPath);
     void removeAll();
     void reloadAll();

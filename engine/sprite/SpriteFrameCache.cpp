@@ -159,7 +159,7 @@ SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
     SpriteFrame* f = findFrame(name);
-    if (!f) log("sprite frame not found: %s", name.c_str());
+    if (!f && missingLogged_.insert(name).second) log("sprite frame not found: %s", name.c_str());
     return f;
 }
 

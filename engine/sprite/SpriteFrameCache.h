@@ -26,7 +26,7 @@ public:
     void removeUnusedSpriteFrames();  // frames only the cache still holds
     void removeAll();
 
-    SpriteFrame* spriteFrameByName(const std::string& name) const;  // null: logged
+    SpriteFrame* spriteFrameByName(const std::string& name) const;  // null: logged once per name
     SpriteFrame* findFrame(const std::string& name) const;          // null: silent
     bool isPlistLoaded(const std::string& plistPath) const;
     size_t frameCount() const { return frames_.size(); }
@@ -34,6 +34,8 @@ public:
 private:
     std::map<std::string, Ref<SpriteFrame>> frames_;
     std::map<std::string, std::set<std::string>> byPlist_;  // full plist path → frame names
+    // An animation asks for its frames every few ticks; a missing one is said once.
+    mutable std::set<std::string> missingLogged_;
 };
 
 }  // namespace eng

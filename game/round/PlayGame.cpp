@@ -53,6 +53,12 @@ float GlyphWidth(const char* prefix, float sx) {
     eng::SpriteFrame* f = eng::SpriteFrameCache::instance().findFrame(Frame(prefix, 0));
     return f ? f->originalSize().width * sx : 0.0f;
 }
+
+// A row with NULL or empty texts reads as empty strings; asking it would show
+// a blank question or a blank answer to pick.
+bool CanBeAsked(const tagReadBase& q) {
+    return q.question[0] && q.answerA[0] && q.answerB[0] && q.answerC[0] && q.answerD[0];
+}
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -413,7 +419,8 @@ void CPlayGame::LoadDataBase(int province, int city) {
     if (m_nQuestion == 0) {
         delete[] m_pQuestions;
         m_pQuestions = nullptr;
-        if (db.ReadQuesTionNoRepeatNew(province, city, &m_pQuestions) != kRecordsPerRound || !m_pQuestions) {
+        if (db.ReadQuesTionNoRepeatNew(province, city, &m_pQuestions) != kRecordsPerRound || !m_pQuestions ||
+            !std::all_of(m_pQuestions, m_pQuestions + kRecordsPerRound, CanBeAsked)) {
             delete[] m_pQuestions;
             m_pQuestions = nullptr;
             ShowReadFailed();

@@ -1,5 +1,6 @@
 #include "state/GameRecord.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +34,30 @@ void CopyField(char (&dst)[300], const char (&src)[300]) {
 // need not hold the terminator at all, so byte 300 never takes part.
 bool SameKey(const char* a, const char* b) { return strncmp(a, b, 299) == 0; }
 
+// Construction zeroes the block; a loaded record never is all zero.
+bool IsAllZero(const tagGameRecordData& r) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&r);
+    for (size_t i = 0; i < sizeof(r); ++i)
+        if (p[i]) return false;
+    return true;
+}
+
+void SetNewRecord(CGameRecord& rec) {
+    tagGameRecordData& r = rec.m_GameRecord;
+    memset(&r, 0, sizeof(r));
+    rec.CreatePassData();
+    rec.CreateToolData();
+    rec.CreateSuccessData();
+    r.bMusic = 1;
+    r.bSound = 1;
+    r.bNoteHelp = 1;
+    r.bGuide = 1;
+    r.nGold = 0;
+    r.nSkillLevel = 0;
+    r.nShareCount = 0;
+    r.bMusicOwed = 0;
+}
+
 }  // namespace
 
 CGameRecord::CGameRecord() : m_GameRecord{} {}
@@ -47,25 +72,29 @@ int CGameRecord::LoadRecord() {
     const std::string path = GetFilePath();
     eng::log("%s", path.c_str());
     if (FILE* f = fopen(path.c_str(), "rb")) {
-        // A short file replaces only the start of the block.
-        size_t got = fread(&m_GameRecord, 1, sizeof(m_GameRecord), f);
-        (void)got;
+        tagGameRecordData read{};
+        size_t got = fread(&read, 1, sizeof(read), f);
         fclose(f);
+        // A short file replaces only the start of the block. Before anything
+        // was loaded the rest would be zeros (no province open, no tools, no
+        // sound), so it is taken from a new record instead.
+        if (got < sizeof(read)) {
+            eng::log("%s: %zu of %zu bytes", path.c_str(), got, sizeof(read));
+            if (IsAllZero(m_GameRecord)) SetNewRecord(*this);
+        }
+        memcpy(&m_GameRecord, &read, got);
         return 1;
     }
-    memset(&m_GameRecord, 0, sizeof(m_GameRecord));
-    CreatePassData();
-    CreateToolData();
-    CreateSuccessData();
-    m_GameRecord.bMusic = 1;
-    m_GameRecord.bSound = 1;
-    m_GameRecord.bNoteHelp = 1;
-    m_GameRecord.bGuide = 1;
-    m_GameRecord.nGold = 0;
-    m_GameRecord.nSkillLevel = 0;
-    m_GameRecord.nShareCount = 0;
-    m_GameRecord.bMusicOwed = 0;
-    SaveRecord();
+    // Only a missing file is made anew; one we may not read still holds the
+    // progress, so play on in memory (a new record at first) without saving.
+    const int err = errno;
+    if (err == ENOENT) {
+        SetNewRecord(*this);
+        SaveRecord();
+    } else {
+        eng::log("cannot read %s: %s", path.c_str(), strerror(err));
+        if (IsAllZero(m_GameRecord)) SetNewRecord(*this);
+    }
     return 1;
 }
 

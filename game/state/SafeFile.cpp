@@ -34,6 +34,12 @@ std::string DirOf(const std::string& path) {
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+    // A file we cannot read may still hold the player's progress (wrong
+    // owner or mode); replacing it would lose that for good.
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), R_OK) != 0) {
+        eng::log("not replacing %s: it cannot be read (%s)", path.c_str(), strerror(errno));
+        return false;
+    }
     const std::string tmp = path + ".tmp";
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -6,5 +6,6 @@
 
 // Writes path + ".tmp", syncs it, renames it over path and syncs the
 // directory. false (and path untouched) when any step fails; a temporary
-// file left by an interrupted run is simply overwritten.
+// file left by an interrupted run is simply overwritten. An existing file
+// that cannot be read is never replaced.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);

@@ -1,5 +1,6 @@
 #include "platform/headless/HostSetup.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -34,6 +35,22 @@ bool isFile(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// At least one of the game's picture folders (ImgLogo, ImgIndex, …): without
+// any the game would open on a black window.
+bool hasGameResources(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (dirent* e = readdir(d)) {
+        if (strncmp(e->d_name, "Img", 3) == 0 && isDir(dir + "/" + e->d_name)) {
+            found = true;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
 bool makeDirs(const std::string& dir, std::string& error) {
     std::string path;
     size_t i = 0;
@@ -41,8 +58,9 @@ bool makeDirs(const std::string& dir, std::string& error) {
         size_t j = dir.find('/', i);
         if (j == std::string::npos) j = dir.size();
         path = dir.substr(0, j);
-        if (!path.empty() && !isDir(path) && mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = "cannot create " + path + ": " + strerror(errno);
+        if (!path.empty() && !isDir(path) && mkdir(path.c_str(), 0755) != 0 && !(errno == EEXIST && isDir(path))) {
+            // EEXIST without a folder: a file is where the folder should be.
+            error = "cannot create " + path + ": " + (errno == EEXIST ? "a file is in the way" : strerror(errno));
             return false;
         }
         i = j + 1;
@@ -80,10 +98,14 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
                 error = "--size wants WxH, e.g. 480x800 (got \"" + v + "\")";
                 return false;
             }
-        } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
-        } else if (a == "--res") {
-            if (!value(out.resDir)) return false;
+        } else if (a == "--data-dir" || a == "--res") {
+            // An empty value would quietly fall back to the default folder.
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = a + " wants a folder";
+                return false;
+            }
+            (a == "--res" ? out.resDir : out.dataDir) = v;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--clock") {
@@ -172,9 +194,11 @@ bool applyHostEnvironment(HostOptions& opts, std::string& error) {
     if (opts.dataDir.empty()) opts.dataDir = defaultDataDir();
     if (opts.resDir.empty()) opts.resDir = defaultResDir();
     while (opts.resDir.size() > 1 && opts.resDir.back() == '/') opts.resDir.pop_back();
-    if (!isDir(opts.resDir)) {
-        fprintf(stderr, "laotie: resource folder %s not found\n", opts.resDir.c_str());
-    } else if (char* real = realpath(opts.resDir.c_str(), nullptr)) {
+    if (!hasGameResources(opts.resDir)) {
+        error = "no game resources in " + opts.resDir + " (run ./play to build them)";
+        return false;
+    }
+    if (char* real = realpath(opts.resDir.c_str(), nullptr)) {
         opts.resDir = real;  // logs name resources relative to one spelling of the root
         free(real);
     }

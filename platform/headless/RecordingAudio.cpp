@@ -1,5 +1,8 @@
 #include "platform/headless/RecordingAudio.h"
 
+#include <sys/stat.h>
+
+#include "engine/base/Log.h"
 #include "platform/headless/EventRecorder.h"
 
 namespace host {
@@ -11,7 +14,15 @@ void RecordingAudio::changed() {
 }
 
 void RecordingAudio::playEffect(const std::string& fullPath, bool) {
+    checkFile(fullPath);
     if (recorder_) recorder_->effect(fullPath);
+}
+
+void RecordingAudio::checkFile(const std::string& fullPath) {
+    if (!checked_.insert(fullPath).second) return;
+    struct stat st;
+    if (stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        eng::log("audio: cannot load %s: no such file", fullPath.c_str());
 }
 
 }  // namespace host
