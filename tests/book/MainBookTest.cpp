@@ -34,8 +34,8 @@ protected:
         auto* l = list->getChildByTagAs<eng::Label>(tag);
         return l ? l->getString() : "<none>";
     }
-    bool DetailOpen() const { return visible("MainBookBox2.png") != nullptr; }
-    bool ShowsCount(int digit) const { return visible("MainBookNum" + std::to_string(digit) + ".png") != nullptr; }
+    bool DetailOpen() const { return find("MainBookBox2.png") != nullptr; }
+    bool ShowsCount(int digit) const { return find("MainBookNum" + std::to_string(digit) + ".png") != nullptr; }
     // Drags on the list where no word or button lies, one move per step.
     static void Drag(const std::vector<float>& steps) {
         eng::Director& d = eng::Director::instance();
@@ -56,7 +56,7 @@ protected:
 TEST_F(MainBookTest, EmptyLibraryShowsTheEmptyBookAndBothButtonsWork) {
     Open({});
     EXPECT_EQ(list, nullptr);
-    EXPECT_NE(visible("MainBookNoWord.png"), nullptr);
+    EXPECT_NE(find("MainBookNoWord.png"), nullptr);
     EXPECT_TRUE(ShowsCount(0));
     Drag({50, 50});  // nothing to scroll
     ASSERT_TRUE(tapPicture("MainBookGame1.png"));
@@ -70,7 +70,7 @@ TEST_F(MainBookTest, EmptyLibraryShowsTheEmptyBookAndBothButtonsWork) {
 TEST_F(MainBookTest, ListsTheLibraryInOrderWithItsCount) {
     Open({"b", "\xc4\xe3\xba\xc3", "a"});  // GBK 你好 in the middle
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(visible("MainBookNoWord.png"), nullptr);
+    EXPECT_EQ(find("MainBookNoWord.png"), nullptr);
     EXPECT_TRUE(ShowsCount(3));
     ASSERT_EQ(list->GetWordCells().size(), 3u);
     EXPECT_EQ(RowKey(1), "\xc4\xe3\xba\xc3");
@@ -131,7 +131,7 @@ TEST_F(MainBookTest, DeletingARowAboveKeepsTheOpenWordOneRowHigher) {
     EXPECT_FLOAT_EQ(BoxTop(1), kTop - kRow);
     EXPECT_FLOAT_EQ(BoxTop(2), kTop - 2 * kRow - kDetail);
     EXPECT_TRUE(ShowsCount(3));
-    EXPECT_EQ(visible("MainBookBtndel1.png", 3), nullptr);  // the deleted row is hidden
+    EXPECT_EQ(find("MainBookBtndel1.png", 3), nullptr);  // the deleted row is hidden
 }
 
 TEST_F(MainBookTest, DeletingTheOpenRowClosesTheDetails) {
@@ -151,7 +151,7 @@ TEST_F(MainBookTest, DeletingTheOpenRowClosesTheDetails) {
     EXPECT_TRUE(LibraryKeys().empty());
     EXPECT_TRUE(list->GetWordCells().empty());
     EXPECT_TRUE(ShowsCount(0));
-    EXPECT_EQ(visible("MainBookNoWord.png"), nullptr);  // only on the next entry
+    EXPECT_EQ(find("MainBookNoWord.png"), nullptr);  // only on the next entry
     Drag({40});
     EXPECT_FLOAT_EQ(ListY(), 0);
     eng::Director::instance().backKey();
@@ -204,9 +204,9 @@ TEST_F(MainBookTest, OpenedFromTheNotebookReturnsThereAndContinuesTheProvince) {
     g_GameStatus.SetCurGameInfo(20, 5);
     const int level = g_GameStatus.GetCurGameLevel();
     Open({"w"}, CMainBook::kCallFromNoteBook);
-    const int before = clicks();
+    const int before = effects();
     ASSERT_TRUE(tapPicture("MainBookGame1.png"));
-    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(screenAfterFrame(), "CMapOfCity");
     EXPECT_EQ(g_GameStatus.GetCityID(), 106);
     EXPECT_EQ(g_GameStatus.GetPassLevel(105), level);

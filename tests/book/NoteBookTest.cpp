@@ -128,9 +128,9 @@ TEST_F(NoteBookTest, LeavingDropsTheLibraryInMemory) {
 TEST_F(NoteBookTest, DictionaryButtonOpensTheDictionaryFromTheNotebook) {
     Open(false);
     CMainBook::m_nCallObj = 0;
-    const int before = clicks();
+    const int before = effects();
     ASSERT_TRUE(tapPicture("BtnBookcidian.png"));
-    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(screenAfterFrame(), "CMainBook");
     EXPECT_EQ(CMainBook::m_nCallObj, 1);
     // And back: the same five words, on word 2 again.
@@ -146,7 +146,7 @@ TEST_F(NoteBookTest, HelpPageBlocksTheNotebookUntilClosed) {
     auto* help = book->getChildByTagAs<CNoteBookHelp>(CNoteBook::kTagHelp);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(book->IsHelpShown());
-    ASSERT_TRUE(visible("ImgBookHelpBK.png"));
+    ASSERT_TRUE(find("ImgBookHelpBK.png"));
 
     swipe(kMiddle, 20);
     EXPECT_EQ(book->GetCurIndex(), 2);
@@ -167,9 +167,9 @@ TEST_F(NoteBookTest, HelpPageBlocksTheNotebookUntilClosed) {
 
 TEST_F(NoteBookTest, BackKeyLeavesEvenWithTheHelpShown) {
     Open(true);
-    const int before = clicks();
+    const int before = effects();
     eng::Director::instance().backKey();
-    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(screenAfterFrame(), "CResultOfCity");
 }
 
@@ -181,14 +181,14 @@ TEST_F(NoteBookTest, HelpTickDecidesTheNextOpening) {
     for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}}) {
         SCOPED_TRACE(c.ticks);
         Open(true);
-        const int before = clicks();
+        const int before = effects();
         for (int i = 0; i < c.ticks; ++i) {
-            eng::Node* box = visible("BtnBookHelpSelect1.png");
-            if (!box) box = visible("BtnBookHelpSelect2.png");
+            eng::Node* box = find("BtnBookHelpSelect1.png");
+            if (!box) box = find("BtnBookHelpSelect2.png");
             ASSERT_NE(box, nullptr);
             tap(eng::worldCenter(box));
         }
-        EXPECT_EQ(clicks(), before);  // the page makes no click
+        EXPECT_EQ(effects(), before);  // the page makes no click
         ASSERT_TRUE(tapPicture("BtnBookHelpClose1.png"));
         EXPECT_EQ(g_GlobalGameUnits.bNoteHelp, c.flag);
         GlobalGameRecord.LoadRecord();

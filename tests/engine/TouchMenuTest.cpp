@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "EngineFixture.h"
 
 using namespace eng;
@@ -5,6 +7,7 @@ using namespace eng;
 namespace {
 
 struct Probe : TouchTarget {
+    Probe(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
     std::string name;
     bool claim = true;
     std::vector<std::string>* log;
@@ -51,11 +54,7 @@ using Touches = EngineTest;
 
 TEST_F(Touches, PriorityOrderAndSwallowing) {
     std::vector<std::string> log;
-    Probe dialog, menu, screen;
-    dialog.name = "dialog";
-    menu.name = "menu";
-    screen.name = "screen";
-    for (Probe* p : {&dialog, &menu, &screen}) p->log = &log;
+    Probe dialog{"dialog", &log}, menu{"menu", &log}, screen{"screen", &log};
     auto& td = TouchDispatcher::instance();
     // Registered in the opposite order of their priorities.
     td.addTargetedDelegate(&screen, 0, false);
@@ -86,11 +85,7 @@ TEST_F(Touches, PriorityOrderAndSwallowing) {
 
 TEST_F(Touches, HandlersRemovedDuringDispatchAreSkippedAddedOnesWait) {
     std::vector<std::string> log;
-    Probe a, b, c;
-    a.name = "a";
-    b.name = "b";
-    c.name = "c";
-    for (Probe* p : {&a, &b, &c}) p->log = &log;
+    Probe a{"a", &log}, b{"b", &log}, c{"c", &log};
     auto& td = TouchDispatcher::instance();
     td.addTargetedDelegate(&a, 0, false);
     td.addTargetedDelegate(&b, 1, false);

@@ -21,21 +21,21 @@ TEST_F(MapScreenTest, CharacterChoiceStartsWithTheBoyAndStoresThePickLast) {
     };
     const Case cases[] = {{{}, 2}, {{"noGirl.png"}, 1}, {{"noGirl.png", "noBoy.png"}, 2}};
     for (const Case& c : cases) {
-        SaveRecord([](tagGameRecordData& r) { r.nSex = 0; });
-        Show(CSelSex::scene());
-        ASSERT_STREQ(ScreenName(), "CSelSex");
-        EXPECT_TRUE(ShowsPicture("boyShow.png"));
-        EXPECT_FALSE(ShowsPicture("girlShow.png"));
-        for (const char* pick : c.picks) ASSERT_TRUE(TapPicture(pick));
+        saveRecord([](tagGameRecordData& r) { r.nSex = 0; });
+        replaceScene(CSelSex::scene());
+        ASSERT_EQ(screen(), "CSelSex");
+        EXPECT_TRUE(shows("boyShow.png"));
+        EXPECT_FALSE(shows("girlShow.png"));
+        for (const char* pick : c.picks) ASSERT_TRUE(pressPicture(pick));
         bool girl = c.stored == 1;
         // Exactly one confirm button shows: the one of the character picked last.
-        EXPECT_EQ(ShowsPicture("SelSexSub.png"), girl);
-        EXPECT_EQ(ShowsPicture("SelSexSub3.png"), !girl);
-        EXPECT_EQ(ShowsPicture("girlInfo.png"), girl);
-        EXPECT_EQ(ShowsPicture("boyInfo.png"), !girl);
-        ASSERT_TRUE(TapPicture(girl ? "SelSexSub.png" : "SelSexSub3.png"));
-        EXPECT_EQ(SavedRecord().nSex, c.stored);
-        EXPECT_STREQ(ScreenName(), "CSelGameScene");
+        EXPECT_EQ(shows("SelSexSub.png"), girl);
+        EXPECT_EQ(shows("SelSexSub3.png"), !girl);
+        EXPECT_EQ(shows("girlInfo.png"), girl);
+        EXPECT_EQ(shows("boyInfo.png"), !girl);
+        ASSERT_TRUE(pressPicture(girl ? "SelSexSub.png" : "SelSexSub3.png"));
+        EXPECT_EQ(savedRecord().nSex, c.stored);
+        EXPECT_EQ(screen(), "CSelGameScene");
         EXPECT_EQ(CSelGameScene::nCityID, 1);
     }
 }
@@ -44,8 +44,8 @@ TEST_F(MapScreenTest, CharacterChoiceStartsWithTheBoyAndStoresThePickLast) {
 
 class SelGameTest : public MapScreenTest {
 protected:
-    CSelectLayer* Strip() { return Screen<CSelGameScene>()->GetSelectLayer(); }
-    eng::Node* LockMsg() { return Screen<CSelGameScene>()->getChildByTag(CSelGameScene::kTagLockMsg); }
+    CSelectLayer* Strip() { return layer<CSelGameScene>()->GetSelectLayer(); }
+    eng::Node* LockMsg() { return layer<CSelGameScene>()->getChildByTag(CSelGameScene::kTagLockMsg); }
     // Status picture of a page: the sprite below the page centre.
     std::string Status(int page) {
         for (const auto& c : Strip()->getChildren()) {
@@ -59,8 +59,8 @@ protected:
 };
 
 TEST_F(SelGameTest, NewPlayerSeesLockedPagesAndTheLockMessage) {
-    Show(CSelGameScene::scene(1));
-    ASSERT_STREQ(ScreenName(), "CSelGameScene");
+    replaceScene(CSelGameScene::scene(1));
+    ASSERT_EQ(screen(), "CSelGameScene");
     EXPECT_FLOAT_EQ(Strip()->getPositionX(), 240);
     EXPECT_FLOAT_EQ(Strip()->getPositionY(), 0.545f * 800);
     EXPECT_EQ(Status(1), "SelGame_NoLock.png");
@@ -72,40 +72,40 @@ TEST_F(SelGameTest, NewPlayerSeesLockedPagesAndTheLockMessage) {
     for (const auto& c : Strip()->getChildren()) EXPECT_EQ(c->numberOfRunningActions(), 0);  // no lock falls
 
     // Left on page 1 does nothing.
-    ASSERT_TRUE(TapPicture("SelGameLeft.png"));
+    ASSERT_TRUE(pressPicture("SelGameLeft.png"));
     EXPECT_EQ(CSelGameScene::nCityID, 1);
-    EXPECT_FLOAT_EQ(Screen<CSelGameScene>()->GetStripX(), 240);
+    EXPECT_FLOAT_EQ(layer<CSelGameScene>()->GetStripX(), 240);
 
-    ASSERT_TRUE(TapPicture("SelGameRight.png"));
+    ASSERT_TRUE(pressPicture("SelGameRight.png"));
     EXPECT_EQ(CSelGameScene::nCityID, 2);
-    Run(0.4f);
+    runSeconds(0.4f);
     EXPECT_FLOAT_EQ(Strip()->getPositionX(), 240 - 480);
 
     // Tapping the locked Jilin shows the message, a second tap hides it.
-    Tap({240, 436});
+    press({240, 436});
     EXPECT_TRUE(LockMsg()->isVisible());
-    Tap({240, 436});
+    press({240, 436});
     EXPECT_FALSE(LockMsg()->isVisible());
-    EXPECT_STREQ(ScreenName(), "CSelGameScene");
+    EXPECT_EQ(screen(), "CSelGameScene");
 
     // An arrow hides a shown message and shows none itself.
-    Tap({240, 436});
-    ASSERT_TRUE(TapPicture("SelGameRight.png"));
+    press({240, 436});
+    ASSERT_TRUE(pressPicture("SelGameRight.png"));
     EXPECT_FALSE(LockMsg()->isVisible());
     EXPECT_EQ(CSelGameScene::nCityID, 3);
-    ASSERT_TRUE(TapPicture("SelGameRight.png"));  // nothing right of page 3
+    ASSERT_TRUE(pressPicture("SelGameRight.png"));  // nothing right of page 3
     EXPECT_EQ(CSelGameScene::nCityID, 3);
-    Run(0.4f);
+    runSeconds(0.4f);
     EXPECT_FLOAT_EQ(Strip()->getPositionX(), 240 - 960);
 }
 
 TEST_F(SelGameTest, ANewlyUnlockedProvinceDropsItsLocksOnce) {
-    SaveRecord([](tagGameRecordData& r) {
+    saveRecord([](tagGameRecordData& r) {
         r.Provinces[0].bPassed = 1;
         r.Provinces[1].bUnlocked = 1;
     });
-    Show(CSelGameScene::scene(2));
-    EXPECT_EQ(SavedRecord().Provinces[1].bUnlockShown, 1);
+    replaceScene(CSelGameScene::scene(2));
+    EXPECT_EQ(savedRecord().Provinces[1].bUnlockShown, 1);
     EXPECT_EQ(Status(2), "SelGame_NoLock.png");
     EXPECT_TRUE(Strip()->GetProvinceItem(2)->isEnabled());
     EXPECT_EQ(Status(3), "SelGame_Lock.png");
@@ -119,40 +119,40 @@ TEST_F(SelGameTest, ANewlyUnlockedProvinceDropsItsLocksOnce) {
             locks.push_back(static_cast<eng::Sprite*>(c.get()));
     }
     ASSERT_EQ(locks.size(), 3u);  // left, right, centre
-    Run(1.0f);
+    runSeconds(1.0f);
     EXPECT_EQ(locks[0]->getPosition(), eng::Vec2(-0.5f * h, -0.5f * h));
     EXPECT_EQ(locks[1]->getPositionY(), 0);
-    Run(1.0f);
+    runSeconds(1.0f);
     EXPECT_EQ(locks[1]->getPosition(), eng::Vec2(1.5f * w, -0.5f * h));
     EXPECT_EQ(locks[2]->getPositionY(), 0);
-    Run(2.0f);
+    runSeconds(2.0f);
     EXPECT_EQ(locks[2]->getPosition(), eng::Vec2(Strip()->PageCenterX(2), -0.5f * h));
 
     // Entered again: no locks and no animation.
-    Show(CSelGameScene::scene(2));
+    replaceScene(CSelGameScene::scene(2));
     EXPECT_FALSE(Strip()->HasLocks(2));
     EXPECT_TRUE(Strip()->HasLocks(3));
 
     // The centred, unlocked Jilin begins its province.
-    ASSERT_TRUE(TapPicture("SelGame_jilin.png"));
-    EXPECT_STREQ(ScreenName(), "CMapOfCity");
+    ASSERT_TRUE(pressPicture("SelGame_jilin.png"));
+    EXPECT_EQ(screen(), "CMapOfCity");
     EXPECT_EQ(g_GameStatus.GetCityType(), 2);
     EXPECT_EQ(g_GameStatus.GetCityID(), 201);
 }
 
 TEST_F(SelGameTest, OnlyTheCentredProvinceStarts) {
-    SaveRecord([](tagGameRecordData& r) { r.Provinces[1].bUnlocked = 1; });
-    Show(CSelGameScene::scene(1));
+    saveRecord([](tagGameRecordData& r) { r.Provinces[1].bUnlocked = 1; });
+    replaceScene(CSelGameScene::scene(1));
     g_GameStatus.SetCityInfo(3, 305);
     // Jilin's item lies off screen while page 1 is centred: press it directly.
     Strip()->GetProvinceItem(2)->activate();
-    Run(1.0f / 30);
-    EXPECT_STREQ(ScreenName(), "CSelGameScene");
+    runSeconds(1.0f / 30);
+    EXPECT_EQ(screen(), "CSelGameScene");
     EXPECT_FALSE(LockMsg()->isVisible());  // Liaoning is never locked
     EXPECT_EQ(g_GameStatus.GetCityID(), 305);
 
-    ASSERT_TRUE(TapPicture("SelGame_liaoning.png"));
-    EXPECT_STREQ(ScreenName(), "CMapOfCity");
+    ASSERT_TRUE(pressPicture("SelGame_liaoning.png"));
+    EXPECT_EQ(screen(), "CMapOfCity");
     EXPECT_EQ(g_GameStatus.GetCityType(), 1);
     EXPECT_EQ(g_GameStatus.GetCityID(), 101);
 }
@@ -161,7 +161,7 @@ TEST_F(SelGameTest, OnlyTheCentredProvinceStarts) {
 
 class MapTest : public MapScreenTest {
 protected:
-    CScrollMap* Map() { return Screen<CMapOfCity>()->GetScrollMap(); }
+    CScrollMap* Map() { return layer<CMapOfCity>()->GetScrollMap(); }
     CMapTrackPath track;
 };
 
@@ -170,17 +170,17 @@ TEST_F(MapTest, WalksFromThePassedCityToTheNextAlongTheRoad) {
     int levels[10] = {3, 2, 1, 0, -1, -1, -1, -1, -1, 4};
     g_GameStatus.SetCityInfo(1, 104);
     g_GameStatus.SetPassLevel(1, levels);
-    Show(CMapOfCity::scene(false, true));
-    ASSERT_STREQ(ScreenName(), "CMapOfCity");
+    replaceScene(CMapOfCity::scene(false, true));
+    ASSERT_EQ(screen(), "CMapOfCity");
     EXPECT_FLOAT_EQ(Map()->getPositionX(), -240);  // half the width for 104
 
     eng::Sprite* role = Map()->GetRole();
     ASSERT_NE(role, nullptr);
     EXPECT_EQ(eng::pictureName(role), "MapBoy.png");
     EXPECT_EQ(role->getPosition(), track.ConverPoint(265, 533));  // on 103
-    Run(1.0f);
+    runSeconds(1.0f);
     EXPECT_NE(role->getPosition(), track.ConverPoint(560, 611));
-    Run(0.6f);  // 16 points at 0.1 s
+    runSeconds(0.6f);  // 16 points at 0.1 s
     EXPECT_EQ(role->getPosition(), track.ConverPoint(560, 611));
     EXPECT_EQ(role->numberOfRunningActions(), 0);
 
@@ -195,13 +195,13 @@ TEST_F(MapTest, WalksFromThePassedCityToTheNextAlongTheRoad) {
 }
 
 TEST_F(MapTest, LoadsLevelsFromTheRecordAndShowsTheGirl) {
-    SaveRecord([](tagGameRecordData& r) {
+    saveRecord([](tagGameRecordData& r) {
         r.nSex = 1;
         r.Provinces[2].Cities[0].nLevel = 2;
         r.Provinces[2].Cities[1].nLevel = 0;
     });
     g_GameStatus.SetCityInfo(3, 301);
-    Show(CMapOfCity::scene(true, false));
+    replaceScene(CMapOfCity::scene(true, false));
     EXPECT_EQ(eng::pictureName(Map()->GetRole()), "MapGirl.png");
     EXPECT_EQ(Map()->GetRole()->getPosition(), track.ConverPoint(346, 272));
     EXPECT_EQ(g_GameStatus.GetPassLevel(3, 301), 2);
@@ -219,18 +219,18 @@ TEST_F(MapTest, InitialShiftByCity) {
 
 TEST_F(MapTest, ProvinceButtonOpensTheCityListAndItsReturnComesBack) {
     g_GameStatus.SetCityInfo(2, 203);
-    Show(CMapOfCity::scene(false, false));
-    ASSERT_TRUE(TapPicture("MapJiLin1.png"));
-    ASSERT_STREQ(ScreenName(), "CCityState");
-    EXPECT_EQ(Screen<CCityState>()->GetCityID(), 203);
-    ASSERT_TRUE(TapPicture("ImgCity_BtnReturn1.png"));
-    EXPECT_STREQ(ScreenName(), "CMapOfCity");
+    replaceScene(CMapOfCity::scene(false, false));
+    ASSERT_TRUE(pressPicture("MapJiLin1.png"));
+    ASSERT_EQ(screen(), "CCityState");
+    EXPECT_EQ(layer<CCityState>()->GetCityID(), 203);
+    ASSERT_TRUE(pressPicture("ImgCity_BtnReturn1.png"));
+    EXPECT_EQ(screen(), "CMapOfCity");
     // Under the exit question the map's own buttons do nothing.
     eng::Director::instance().backKey();
-    Run(1.0f / 30);
-    ASSERT_TRUE(Screen<CMapOfCity>()->GetExitDlg()->isVisible());
-    ASSERT_TRUE(TapPicture("MapJiLin1.png"));
-    EXPECT_STREQ(ScreenName(), "CMapOfCity");
+    runSeconds(1.0f / 30);
+    ASSERT_TRUE(layer<CMapOfCity>()->GetExitDlg()->isVisible());
+    ASSERT_TRUE(pressPicture("MapJiLin1.png"));
+    EXPECT_EQ(screen(), "CMapOfCity");
 }
 
 // ---------------------------------------------------------------- city status list
@@ -240,12 +240,12 @@ TEST_F(MapScreenTest, CityListArrowsStopAtTheProvinceEnds) {
     const Case cases[] = {{110, "ImgCity_BtnRight1.png", 110}, {101, "ImgCity_BtnLeft1.png", 101},
                           {101, "ImgCity_BtnRight1.png", 102}, {210, "ImgCity_BtnLeft1.png", 209}};
     for (const Case& c : cases) {
-        Show(CCityState::scene(c.city / 100, c.city));
-        ASSERT_TRUE(TapPicture(c.arrow));
-        EXPECT_EQ(Screen<CCityState>()->GetCityID(), c.after) << c.city << " " << c.arrow;
+        replaceScene(CCityState::scene(c.city / 100, c.city));
+        ASSERT_TRUE(pressPicture(c.arrow));
+        EXPECT_EQ(layer<CCityState>()->GetCityID(), c.after) << c.city << " " << c.arrow;
         char path[CCityStateCell::kPathSize];
         ASSERT_EQ(CCityStateCell::GetFileName(c.after, path), 1);
-        EXPECT_TRUE(ShowsPicture(path)) << path;
+        EXPECT_TRUE(shows(path)) << path;
     }
     char path[CCityStateCell::kPathSize];
     ASSERT_EQ(CCityStateCell::GetFileName(101, path), 1);

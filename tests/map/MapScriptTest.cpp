@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "LaotieRun.h"
-#include "app/HostEnv.h"
 #include "engine/base/Log.h"
-#include "state/GameRecord.h"
+#include "tests/support/ScriptHelpers.h"
 
 using namespace laotie_test;
 
@@ -25,14 +23,6 @@ std::vector<Json> Dumps(const RunResult& r) {
     std::vector<Json> v;
     for (const std::string& d : r.dumps()) v.push_back(parseJsonOrNull(d));
     return v;
-}
-
-const Json* FindClass(const Json& node, const std::string& cls) {
-    if (node.text("class") == cls) return &node;
-    if (const Json* kids = node.get("children"))
-        for (const Json& c : kids->items)
-            if (const Json* f = FindClass(c, cls)) return f;
-    return nullptr;
 }
 
 double PosX(const Json* n) { return n ? (*n)["pos"][0].num : -1e9; }
@@ -60,20 +50,7 @@ std::string NewDataDir() {
 // A saved record made before the program starts.
 std::string MakeRecord(void (*change)(tagGameRecordData&)) {
     eng::setLogToStderr(false);
-    std::string dir = NewDataDir();
-    SetPrivateDataDir(dir);
-    CGameRecord rec;
-    rec.LoadRecord();
-    change(rec.m_GameRecord);
-    rec.SaveRecord();
-    return dir;
-}
-
-tagGameRecordData ReadRecord(const std::string& dir) {
-    SetPrivateDataDir(dir);
-    CGameRecord rec;
-    rec.LoadRecord();
-    return rec.m_GameRecord;
+    return WriteRecord(NewDataDir(), change);
 }
 
 RunResult Play(const std::string& script, const std::string& dataDir = "") {

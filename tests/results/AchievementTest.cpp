@@ -7,7 +7,7 @@ namespace {
 
 class AchievementTest : public ResultsTest {
 protected:
-    eng::Node* List() { return Screen<CAchievement>()->getChildByTag(CAchievement::kTagList); }
+    eng::Node* List() { return layer<CAchievement>()->getChildByTag(CAchievement::kTagList); }
     static void Drag(eng::Vec2 from, std::initializer_list<eng::Vec2> steps) {
         auto& d = eng::Director::instance();
         d.touchBegan(1, from);
@@ -17,31 +17,31 @@ protected:
             d.touchMoved(1, p);
         }
         d.touchEnded(1, p);
-        Run(1.0f / 30);
+        runSeconds(1.0f / 30);
     }
 };
 
 TEST_F(AchievementTest, RowsShowTheFlagsOfTheRecordWhenEntered) {
-    Show([&] { return CAchievement::scene(1); });
-    ASSERT_EQ(ScreenName(), "CAchievement");
+    show([&] { return CAchievement::scene(1); });
+    ASSERT_EQ(screen(), "CAchievement");
     for (int n = 1; n <= 20; ++n) {
-        EXPECT_TRUE(ShowsPicture(CAchievementCell::RowPicture(n, false))) << n;
-        EXPECT_FALSE(ShowsPicture(CAchievementCell::RowPicture(n, true))) << n;
+        EXPECT_TRUE(shows(CAchievementCell::RowPicture(n, false))) << n;
+        EXPECT_FALSE(shows(CAchievementCell::RowPicture(n, true))) << n;
     }
     // Row 1 just below the frame, rows 110 apart.
     EXPECT_FLOAT_EQ(List()->getPositionY(), 0.575f * 800 - 20 * 110 - 10);
-    EXPECT_FLOAT_EQ(eng::worldCenter(eng::findVisibleNodeWithPicture(Running(), "Imgcj_g1.png")).y, 0.575f * 800 - 10);
-    EXPECT_FLOAT_EQ(eng::worldCenter(eng::findVisibleNodeWithPicture(Running(), "Imgcj_g2.png")).y, 0.575f * 800 - 120);
+    EXPECT_FLOAT_EQ(eng::worldCenter(eng::findVisibleNodeWithPicture(root(), "Imgcj_g1.png")).y, 0.575f * 800 - 10);
+    EXPECT_FLOAT_EQ(eng::worldCenter(eng::findVisibleNodeWithPicture(root(), "Imgcj_g2.png")).y, 0.575f * 800 - 120);
 
-    SaveRecord([](tagGameRecordData& r) {
+    saveRecord([](tagGameRecordData& r) {
         r.Success[0].bDone = 1;
         r.Success[19].bDone = 7;  // any non-zero byte counts as won
     });
-    Show([&] { return CAchievement::scene(1); });
-    EXPECT_TRUE(ShowsPicture("Imgcj_k1.png"));
-    EXPECT_TRUE(ShowsPicture("Imgcj_k20.png"));
-    EXPECT_TRUE(ShowsPicture("Imgcj_g2.png"));
-    EXPECT_FALSE(ShowsPicture("Imgcj_g1.png"));
+    show([&] { return CAchievement::scene(1); });
+    EXPECT_TRUE(shows("Imgcj_k1.png"));
+    EXPECT_TRUE(shows("Imgcj_k20.png"));
+    EXPECT_TRUE(shows("Imgcj_g2.png"));
+    EXPECT_FALSE(shows("Imgcj_g1.png"));
 }
 
 TEST(AchievementScroll, ListStaysBetweenItsStartAndZero) {
@@ -67,7 +67,7 @@ TEST(AchievementScroll, ListStaysBetweenItsStartAndZero) {
 }
 
 TEST_F(AchievementTest, DraggingMovesTheListVerticallyOnly) {
-    Show([&] { return CAchievement::scene(1); });
+    show([&] { return CAchievement::scene(1); });
     const float lowest = CAchievement::LowestListY();
     Drag({240, 300}, {{30, 100}, {-60, 50}});
     EXPECT_FLOAT_EQ(List()->getPositionX(), 0);
@@ -92,19 +92,19 @@ TEST_F(AchievementTest, CloseAndBackKeyReturnToTheCaller) {
         g_GameStatus.SetCurGameInfo(75, 5);
         g_GameStatus.AddGameTime(75);
         g_GameStatus.AddGameResult(10);
-        const tagGameRecordData before = SavedRecord();
-        Show([&] { return CAchievement::scene(c.from); });
-        ASSERT_EQ(ScreenName(), "CAchievement");
+        const tagGameRecordData before = savedRecord();
+        show([&] { return CAchievement::scene(c.from); });
+        ASSERT_EQ(screen(), "CAchievement");
         if (c.key)
-            BackKey();
+            pressBack();
         else
-            ASSERT_TRUE(TapPicture("ImgClose1.png"));
+            ASSERT_TRUE(pressPicture("ImgClose1.png"));
         EXPECT_NE(eng::AudioEngine::instance().lastEffect().find("Sound/anniu1.ogg"), std::string::npos);
-        EXPECT_EQ(ScreenName(), c.screen);
+        EXPECT_EQ(screen(), c.screen);
         EXPECT_EQ(g_GameStatus.GetGameTime(), 75);
         EXPECT_EQ(g_GameStatus.GetGameResult(), 10);
         EXPECT_EQ(g_GameStatus.GetRightCount(), 0);
-        EXPECT_EQ(SavedRecord().nGold, before.nGold);
+        EXPECT_EQ(savedRecord().nGold, before.nGold);
     }
 }
 

@@ -23,14 +23,14 @@ protected:
     }
     // Straight from the city result (the booking entry).
     void EnterFromCityResult() {
-        Show([] { return eng::Scene::create(); });
+        show([] { return eng::Scene::create(); });
         ASSERT_TRUE(SceneFlow::GoResultOfProvice(true));
-        Run(1.0f / 30);
-        ASSERT_EQ(ScreenName(), "CResultOfProvice");
+        runSeconds(1.0f / 30);
+        ASSERT_EQ(screen(), "CResultOfProvice");
     }
-    eng::Node* Menu() { return Screen<CResultOfProvice>()->getChildByTag(CResultOfProvice::kTagMenu); }
+    eng::Node* Menu() { return layer<CResultOfProvice>()->getChildByTag(CResultOfProvice::kTagMenu); }
     bool HintVisible() {
-        CMaskDialog* d = Screen<CResultOfProvice>()->GetHintDlg();
+        CMaskDialog* d = layer<CResultOfProvice>()->GetHintDlg();
         return d && d->isVisible();
     }
     static void AllAchievementsWon(tagGameRecordData& r) {
@@ -66,7 +66,7 @@ TEST_F(ProvinceResultTest, WonProvincePaysOnceLostPaysNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sex " << c.sex << " skill " << c.skill << " total " << c.total);
-        SaveRecord([&](tagGameRecordData& r) {
+        saveRecord([&](tagGameRecordData& r) {
             AllAchievementsWon(r);
             r.nSex = c.sex;
             r.nSkillLevel = c.skill;
@@ -78,12 +78,12 @@ TEST_F(ProvinceResultTest, WonProvincePaysOnceLostPaysNothing) {
         hostCalls.clear();
         EnterFromCityResult();
 
-        tagGameRecordData saved = SavedRecord();
+        tagGameRecordData saved = savedRecord();
         EXPECT_EQ(saved.nGold, 5 + c.paid);
-        EXPECT_EQ(ShowsPicture("ImgSuccess.png"), c.won);
-        EXPECT_EQ(ShowsPicture("ImgNoSuccess.png"), !c.won);
-        EXPECT_EQ(ShowsPicture(c.won ? "continue1.png" : "Onceagain1.png"), true);
-        EXPECT_EQ(ShowsPicture("BackPlus.png"), c.plus);
+        EXPECT_EQ(shows("ImgSuccess.png"), c.won);
+        EXPECT_EQ(shows("ImgNoSuccess.png"), !c.won);
+        EXPECT_EQ(shows(c.won ? "continue1.png" : "Onceagain1.png"), true);
+        EXPECT_EQ(shows("BackPlus.png"), c.plus);
         EXPECT_EQ(Menu()->getChildByTag(c.won ? CResultOfProvice::kTagContinue : CResultOfProvice::kTagOnceAgain)
                       ->getPositionY(),
                   0.90f * 800);  // the Return button comes first and carries the verdict's tag
@@ -99,19 +99,19 @@ TEST_F(ProvinceResultTest, WonProvincePaysOnceLostPaysNothing) {
         EXPECT_EQ(saved.Provinces[2].bUnlocked, c.won ? 1 : 0);
 
         // Back from the tool shop: same verdict and numbers, nothing booked again.
-        Show([&] { return CResultOfProvice::scene(); });
-        EXPECT_EQ(SavedRecord().nGold, 5 + c.paid);
-        EXPECT_EQ(ShowsPicture("ImgSuccess.png"), c.won);
-        EXPECT_EQ(ShowsPicture("BackPlus.png"), c.plus);
+        show([&] { return CResultOfProvice::scene(); });
+        EXPECT_EQ(savedRecord().nGold, 5 + c.paid);
+        EXPECT_EQ(shows("ImgSuccess.png"), c.won);
+        EXPECT_EQ(shows("BackPlus.png"), c.plus);
         EXPECT_FALSE(HintVisible());
     }
 }
 
 TEST_F(ProvinceResultTest, BookingCountsTheProvinceAchievementsAndEveryGoldRewardItLifts) {
-    SaveRecord([](tagGameRecordData& r) { r.nGold = 0; });
+    saveRecord([](tagGameRecordData& r) { r.nGold = 0; });
     Finish(1, 80);
     EnterFromCityResult();
-    tagGameRecordData saved = SavedRecord();
+    tagGameRecordData saved = savedRecord();
     EXPECT_TRUE(saved.Success[12].bDone);  // the first province's card
     EXPECT_GT(saved.nGold, 80);
     // The gold checks ran until none was left: no reward at or below the final gold is still open.
@@ -124,24 +124,24 @@ TEST_F(ProvinceResultTest, LostFromCityResultOffersTheShopAndOnlyTheShopPassesTh
     Finish(1, 40);
     EnterFromCityResult();
     ASSERT_TRUE(HintVisible());
-    EXPECT_TRUE(ShowsPicture("ImgProvice_Shop0.png"));
+    EXPECT_TRUE(shows("ImgProvice_Shop0.png"));
 
     // Any other touch only hides the hint, the Return under it stays unpressed.
-    ASSERT_TRUE(TapPicture("Return2.png") || TapPicture("Return1.png"));
+    ASSERT_TRUE(pressPicture("Return2.png") || pressPicture("Return1.png"));
     EXPECT_FALSE(HintVisible());
-    EXPECT_EQ(ScreenName(), "CResultOfProvice");
+    EXPECT_EQ(screen(), "CResultOfProvice");
     EXPECT_EQ(g_GameStatus.GetGameResult(), 40);
 
     Finish(1, 40);
     EnterFromCityResult();
     ASSERT_TRUE(HintVisible());
-    ASSERT_TRUE(TapPicture("ImgProvice_Shop1.png"));
-    EXPECT_EQ(ScreenName(), "CToolShop");
+    ASSERT_TRUE(pressPicture("ImgProvice_Shop1.png"));
+    EXPECT_EQ(screen(), "CToolShop");
     EXPECT_EQ(CToolShop::m_nCallType, 2);  // it returns here
 
     // Not from the city result: no hint.
     Finish(1, 40);
-    Show([&] { return CResultOfProvice::scene(); });
+    show([&] { return CResultOfProvice::scene(); });
     EXPECT_FALSE(HintVisible());
 }
 
@@ -161,24 +161,24 @@ TEST_F(ProvinceResultTest, ButtonsAndBackKeyLeadOnByTheVerdict) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " total " << c.total << " input " << c.input);
-        SaveRecord([](tagGameRecordData& r) {
+        saveRecord([](tagGameRecordData& r) {
             for (auto& p : r.Provinces) p.bPassed = 0;
         });
         Finish(c.type, c.total);
-        Show([&] { return CResultOfProvice::scene(); });
-        ASSERT_EQ(ScreenName(), "CResultOfProvice");
+        show([&] { return CResultOfProvice::scene(); });
+        ASSERT_EQ(screen(), "CResultOfProvice");
         const int clicks = eng::AudioEngine::instance().effectsPlayed();
         switch (c.input) {
-            case kContinue: ASSERT_TRUE(TapPicture("continue1.png")); break;
-            case kOnceAgain: ASSERT_TRUE(TapPicture("Onceagain1.png")); break;
-            case kReturn: ASSERT_TRUE(TapPicture("Return1.png")); break;
-            case kBack: BackKey(); break;
+            case kContinue: ASSERT_TRUE(pressPicture("continue1.png")); break;
+            case kOnceAgain: ASSERT_TRUE(pressPicture("Onceagain1.png")); break;
+            case kReturn: ASSERT_TRUE(pressPicture("Return1.png")); break;
+            case kBack: pressBack(); break;
         }
         // One click, also for the back key.
         EXPECT_EQ(eng::AudioEngine::instance().effectsPlayed(), clicks + 1);
-        EXPECT_EQ(ScreenName(), c.screen);
+        EXPECT_EQ(screen(), c.screen);
         const bool won = c.total >= 60;
-        tagGameRecordData saved = SavedRecord();
+        tagGameRecordData saved = savedRecord();
         EXPECT_EQ(saved.Provinces[c.type - 1].bPassed, won ? 1 : 0);
         if (won && c.type < 3) {
             EXPECT_EQ(saved.Provinces[c.type].bUnlocked, 1);
@@ -199,14 +199,14 @@ TEST_F(ProvinceResultTest, ButtonsAndBackKeyLeadOnByTheVerdict) {
 // A status that names no province (never set by the game) must not write
 // outside the record's three province blocks.
 TEST_F(ProvinceResultTest, UnknownProvinceLeavesTheRecordAlone) {
-    const tagGameRecordData before = SavedRecord();
+    const tagGameRecordData before = savedRecord();
     g_GameStatus.SetCityInfo(7, 710);
     g_GameStatus.AddGameResult(80);
-    Show([&] { return CResultOfProvice::scene(); });
-    ASSERT_EQ(ScreenName(), "CResultOfProvice");
-    ASSERT_TRUE(TapPicture("continue1.png"));
-    EXPECT_EQ(ScreenName(), "CResultOfProvice");
-    const tagGameRecordData after = SavedRecord();
+    show([&] { return CResultOfProvice::scene(); });
+    ASSERT_EQ(screen(), "CResultOfProvice");
+    ASSERT_TRUE(pressPicture("continue1.png"));
+    EXPECT_EQ(screen(), "CResultOfProvice");
+    const tagGameRecordData after = savedRecord();
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 

@@ -5,42 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "LaotieRun.h"
-#include "app/HostEnv.h"
 #include "engine/base/Log.h"
-#include "state/GameRecord.h"
+#include "tests/support/ScriptHelpers.h"
 
 using namespace laotie_test;
 
 namespace {
 
-const Json* FindClass(const Json& node, const std::string& cls) {
-    if (node.text("class") == cls) return &node;
-    if (const Json* kids = node.get("children"))
-        for (const Json& c : kids->items)
-            if (const Json* f = FindClass(c, cls)) return f;
-    return nullptr;
-}
-
 // A boy who has seen the guide and won every achievement.
 std::string BoyAtTitle() {
     eng::setLogToStderr(false);
-    std::string dir = makeTempDir("laotie-results");
-    SetPrivateDataDir(dir);
-    CGameRecord rec;
-    rec.LoadRecord();
-    rec.m_GameRecord.nSex = 2;
-    rec.m_GameRecord.bGuide = 0;
-    for (tagSuccessSlot& slot : rec.m_GameRecord.Success) slot.bDone = 1;  // no achievement gold on the way
-    rec.SaveRecord();
-    return dir;
-}
-
-tagGameRecordData ReadRecord(const std::string& dir) {
-    SetPrivateDataDir(dir);
-    CGameRecord rec;
-    rec.LoadRecord();
-    return rec.m_GameRecord;
+    return WriteRecord(makeTempDir("laotie-results"), [](tagGameRecordData& r) {
+        r.nSex = 2;
+        r.bGuide = 0;
+        for (tagSuccessSlot& slot : r.Success) slot.bDone = 1;  // no achievement gold on the way
+    });
 }
 
 // Liaoning begun, then ten rounds that time out (0 right answers each).

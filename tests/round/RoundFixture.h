@@ -1,50 +1,30 @@
 #pragma once
-// A round in-process: a clean director (480 × 800, no GL), the generated
-// resources and question bank, a fresh data directory with a saved record
-// (girl, two of every tool, sound on) and the game globals reset.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstring>
+// A round on the shared screen set-up: the question bank copied into the
+// data directory, a fixed clock, a saved record (girl, two of every tool,
+// music and sound on) and city 101 chosen.
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/HostBridge.h"
-#include "app/HostEnv.h"
 #include "questions/DataBaseRead.h"
-#include "engine/Engine.h"
 #include "results/ResultOfCity.h"
 #include "round/PlayGame.h"
 #include "round/PlayGameGuide.h"
 #include "round/PlayGameStop.h"
-#include "state/GameRecord.h"
-#include "state/GameStatus.h"
-#include "state/GlobalGameUnits.h"
+#include "tests/support/ScreenFixture.h"
 
-class RoundTest : public ::testing::Test {
+class RoundTest : public ScreenTest {
 protected:
     // Opening: 1.0 s, curtain 1.5 s inside 2.5 s, then 3.0 s; the answers then ease in for 0.5 s.
     static constexpr int kOpeningFrames = 195;
     static constexpr int kEaseFrames = 16;
 
     void SetUp() override {
-        eng::setLogToStderr(false);
-        eng::setLogSink([this](const std::string& l) { logs.push_back(l); });
-        eng::Director& d = eng::Director::instance();
-        d.reset();
-        d.setWindowSize({480, 800});
-        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
-        eng::AudioEngine::instance().setBackend(nullptr);
-
-        char tmpl[] = "/tmp/laotie-round-XXXXXX";
-        dataDir = mkdtemp(tmpl);
-        SetPrivateDataDir(dataDir);
+        ScreenTest::SetUp();
         std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", dataDir + "/database.db");
         SetHostTimeSource([] { return static_cast<time_t>(1000000); });
         for (int p = 1; p <= 3; ++p) ClearProvincePool(p);
 
-        std::memset(&GlobalGameRecord.m_GameRecord, 0, sizeof GlobalGameRecord.m_GameRecord);
         GlobalGameRecord.CreatePassData();
         GlobalGameRecord.CreateToolData();
         GlobalGameRecord.CreateSuccessData();
@@ -53,55 +33,12 @@ protected:
         r.nSex = 1;
         for (int i = 0; i < 4; ++i) r.Tools[i].nToolCount = 2;
         GlobalGameRecord.SaveRecord();
-        g_GlobalGameUnits.bMusic = g_GlobalGameUnits.bSound = 1;
-        g_GameStatus.ResetGameData();
+        g_GlobalGameUnits.bMusic = 1;
         g_GameStatus.SetCityInfo(1, 101);
-
-        host.SetObserver([this](const std::string& l) { hostCalls.push_back(l); });
-        SetHostBridge(&host);
     }
     void TearDown() override {
-        eng::Director::instance().reset();
-        SetHostBridge(nullptr);
+        ScreenTest::TearDown();
         SetHostTimeSource(nullptr);
-        eng::setLogSink(nullptr);
-        eng::setLogToStderr(true);
-        std::filesystem::remove_all(dataDir);
-    }
-
-    // --- driving ---------------------------------------------------------
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) eng::Director::instance().mainLoop(1.0f / 30);
-    }
-    static void runSeconds(float s) { run(static_cast<int>(s * 30 + 0.5f)); }
-    static void tap(eng::Vec2 p) {
-        eng::Director::instance().touchBegan(1, p);
-        eng::Director::instance().touchEnded(1, p);
-    }
-    static eng::Node* root() { return eng::Director::instance().runningScene(); }
-    static eng::Node* find(const std::string& picture, int k = 0) {
-        return eng::findVisibleNodeWithPicture(root(), picture, k);
-    }
-    static bool tapPicture(const std::string& picture) {
-        eng::Node* n = find(picture);
-        if (!n) return false;
-        tap(eng::worldCenter(n));
-        return true;
-    }
-    static std::string screen() {
-        eng::Node* s = root();
-        if (!s) return "";
-        for (auto& c : s->getChildren())
-            if (c->gameClassName()) return c->gameClassName();
-        return "";
-    }
-    template <class T>
-    static T* layer() {
-        eng::Node* s = root();
-        if (!s) return nullptr;
-        for (auto& c : s->getChildren())
-            if (auto* l = dynamic_cast<T*>(c.get())) return l;
-        return nullptr;
     }
 
     // The round at a city, run to the moment the answers can be pressed.
@@ -158,9 +95,4 @@ protected:
         GlobalGameRecord.LoadRecord();
         return GlobalGameRecord.m_GameRecord.Tools[k - 1].nToolCount;
     }
-
-    std::string dataDir;
-    std::vector<std::string> logs;
-    std::vector<std::string> hostCalls;
-    CSubstituteHost host;
 };

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "LaotieRun.h"
 #include "app/GlobalUtil.h"
-#include "app/HostEnv.h"
 #include "engine/base/Log.h"
-#include "state/GameRecord.h"
+#include "tests/support/ScriptHelpers.h"
 
 using namespace laotie_test;
 
@@ -132,12 +130,7 @@ protected:
         }
         return false;
     }
-    tagGameRecordData record() {
-        SetPrivateDataDir(session->dataDir());
-        CGameRecord rec;
-        rec.LoadRecord();
-        return rec.m_GameRecord;
-    }
+    tagGameRecordData record() { return ReadRecord(session->dataDir()); }
 
     std::map<std::string, std::string> answers;
     std::unique_ptr<LaotieSession> session;

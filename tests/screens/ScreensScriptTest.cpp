@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "LaotieRun.h"
-#include "app/HostEnv.h"
 #include "engine/render/Image.h"
-#include "state/GameRecord.h"
+#include "tests/support/ScriptHelpers.h"
 
 using namespace laotie_test;
 
@@ -53,13 +51,7 @@ Json Dump(LaotieSession& s) {
 // A saved record written by the game's own code, with one change.
 template <class F>
 std::string DataDirWithRecord(F change) {
-    std::string dir = makeTempDir("laotie-screens");
-    SetPrivateDataDir(dir);
-    CGameRecord rec;
-    rec.LoadRecord();  // writes the defaults
-    change(rec.m_GameRecord);
-    rec.SaveRecord();
-    return dir;
+    return WriteRecord(makeTempDir("laotie-screens"), change);
 }
 
 // A session already on the title screen.

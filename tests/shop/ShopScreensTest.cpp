@@ -17,65 +17,65 @@ bool HasTag(eng::Node* layer, int tag) { return layer->getChildByTag(tag) != nul
 // ---------------------------------------------------------------- shop hub
 
 TEST_F(ShopTest, MusicIsChargedOnceEvenWhenTheHostRefusesTheDownload) {
-    SaveRecord([](tagGameRecordData& r) { r.nGold = 4000; });
+    saveRecord([](tagGameRecordData& r) { r.nGold = 4000; });
     host.SetAnswer("DownLoadMusic", "0");
-    Show(CShop::scene);
-    CShop* shop = Screen<CShop>();
+    show(CShop::scene);
+    CShop* shop = layer<CShop>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(Number(shop, CShop::kTagGold, "ImgShopBNum"), "4000");
     EXPECT_TRUE(hostCalls.empty());
 
-    ASSERT_TRUE(TapPicture("ImgShop/downMusic1.png"));
+    ASSERT_TRUE(pressPicture("ImgShop/downMusic1.png"));
     ASSERT_TRUE(shop->GetMaskDlg()->isVisible());
-    ASSERT_TRUE(TapPicture("ImgShop/ShopTrue.png"));
+    ASSERT_TRUE(pressPicture("ImgShop/ShopTrue.png"));
     EXPECT_FALSE(shop->GetMaskDlg()->isVisible());
-    EXPECT_EQ(SavedRecord().nGold, 2000);
-    EXPECT_EQ(SavedRecord().bMusicOwed, 1);
+    EXPECT_EQ(savedRecord().nGold, 2000);
+    EXPECT_EQ(savedRecord().bMusicOwed, 1);
     EXPECT_EQ(Number(shop, CShop::kTagGold, "ImgShopBNum"), "2000");
     ASSERT_EQ(HostCallsNamed("DownLoadMusic"), 1);
     EXPECT_NE(hostCalls.back().find("/d.aspx?id=7)"), std::string::npos) << hostCalls.back();
 
     // Owed: the next OK only opens the page, and charges nothing.
-    TapPicture("ImgShop/downMusic1.png");
-    TapPicture("ImgShop/ShopTrue.png");
+    pressPicture("ImgShop/downMusic1.png");
+    pressPicture("ImgShop/ShopTrue.png");
     EXPECT_EQ(HostCallsNamed("OpenWebUrl"), 1);
-    EXPECT_EQ(SavedRecord().nGold, 2000);
-    EXPECT_EQ(SavedRecord().bMusicOwed, 0);
+    EXPECT_EQ(savedRecord().nGold, 2000);
+    EXPECT_EQ(savedRecord().bMusicOwed, 0);
 
     host.SetAnswer("DownLoadMusic", "1");
-    TapPicture("ImgShop/downMusic1.png");
-    TapPicture("ImgShop/ShopTrue.png");
-    EXPECT_EQ(SavedRecord().nGold, 0);  // exactly 2000 is enough
-    EXPECT_EQ(SavedRecord().bMusicOwed, 0);
+    pressPicture("ImgShop/downMusic1.png");
+    pressPicture("ImgShop/ShopTrue.png");
+    EXPECT_EQ(savedRecord().nGold, 0);  // exactly 2000 is enough
+    EXPECT_EQ(savedRecord().bMusicOwed, 0);
     EXPECT_EQ(Number(shop, CShop::kTagGold, "ImgShopBNum"), "0");
     EXPECT_EQ(HostCallsNamed("DownLoadMusic"), 2);
 }
 
 TEST_F(ShopTest, MusicDialogBlocksTheHubAndTooLittleGoldCallsNoHost) {
-    SaveRecord([](tagGameRecordData& r) { r.nGold = 1999; });
-    Show(CShop::scene);
-    CShop* shop = Screen<CShop>();
-    ASSERT_TRUE(TapPicture("ImgShop/downMusic1.png"));
+    saveRecord([](tagGameRecordData& r) { r.nGold = 1999; });
+    show(CShop::scene);
+    CShop* shop = layer<CShop>();
+    ASSERT_TRUE(pressPicture("ImgShop/downMusic1.png"));
     // Over the hub's tools button: the dialog closes and the touch goes no further.
-    ASSERT_TRUE(TapPicture("ImgShopByTool1.png"));
+    ASSERT_TRUE(pressPicture("ImgShopByTool1.png"));
     EXPECT_FALSE(shop->GetMaskDlg()->isVisible());
-    EXPECT_EQ(ScreenName(), "CShop");
+    EXPECT_EQ(screen(), "CShop");
 
-    TapPicture("ImgShop/downMusic1.png");
-    TapPicture("ImgShop/ShopFalse.png");
+    pressPicture("ImgShop/downMusic1.png");
+    pressPicture("ImgShop/ShopFalse.png");
     EXPECT_FALSE(shop->GetMaskDlg()->isVisible());
-    TapPicture("ImgShop/downMusic1.png");
-    TapPicture("ImgShop/ShopTrue.png");
+    pressPicture("ImgShop/downMusic1.png");
+    pressPicture("ImgShop/ShopTrue.png");
     EXPECT_TRUE(hostCalls.empty());
-    EXPECT_EQ(SavedRecord().nGold, 1999);
+    EXPECT_EQ(savedRecord().nGold, 1999);
     EXPECT_EQ(Number(shop, CShop::kTagGold, "ImgShopBNum"), "1999");
 
     // The back key leaves even over the dialog, with the click.
-    TapPicture("ImgShop/downMusic1.png");
-    const int clicks = Effects();
-    BackKey();
-    EXPECT_EQ(ScreenName(), "CSelGameScene");
-    EXPECT_EQ(Effects(), clicks + 1);
+    pressPicture("ImgShop/downMusic1.png");
+    const int clicks = effects();
+    pressBack();
+    EXPECT_EQ(screen(), "CSelGameScene");
+    EXPECT_EQ(effects(), clicks + 1);
 }
 
 TEST_F(ShopTest, HubButtonsLeadToTheirScreensAndTellThemTheWayBack) {
@@ -93,11 +93,11 @@ TEST_F(ShopTest, HubButtonsLeadToTheirScreensAndTellThemTheWayBack) {
     for (const Case& c : cases) {
         CToolShop::m_nCallType = 7;
         CIntegralWall::m_nCallType = 7;
-        Show(CShop::scene);
-        const int clicks = Effects();
-        ASSERT_TRUE(TapPicture(c.button)) << c.button;
-        EXPECT_EQ(ScreenName(), c.screen) << c.button;
-        EXPECT_EQ(Effects(), clicks + (c.click ? 1 : 0)) << c.button;
+        show(CShop::scene);
+        const int clicks = effects();
+        ASSERT_TRUE(pressPicture(c.button)) << c.button;
+        EXPECT_EQ(screen(), c.screen) << c.button;
+        EXPECT_EQ(effects(), clicks + (c.click ? 1 : 0)) << c.button;
         if (c.toolCall >= 0) {
             EXPECT_EQ(CToolShop::m_nCallType, c.toolCall);
         }
@@ -112,14 +112,14 @@ TEST_F(ShopTest, HubButtonsLeadToTheirScreensAndTellThemTheWayBack) {
 class ToolShopTest : public ShopTest {
 protected:
     void Enter(int gold, int count = 0, int row = 0) {
-        SaveRecord([&](tagGameRecordData& r) {
+        saveRecord([&](tagGameRecordData& r) {
             r.nGold = gold;
             for (tagToolStock& t : r.Tools) t.nToolCount = 0;
             r.Tools[row].nToolCount = count;
         });
         CToolShop::m_nCallType = CToolShop::kCallResultOfCity;
-        Show(CToolShop::scene);
-        shop = Screen<CToolShop>();
+        show(CToolShop::scene);
+        shop = layer<CToolShop>();
         ASSERT_NE(shop, nullptr);
     }
     unsigned RowState(int row) {
@@ -141,77 +141,77 @@ TEST_F(ToolShopTest, BuyingRaisesTheSelectedRowAndFloatsAPlusOne) {
     EXPECT_EQ(RowState(0), 1u);  // row 0 starts selected
     EXPECT_EQ(RowState(2), 0u);
 
-    ASSERT_TRUE(TapPicture("ImgTool_RS1.png"));
+    ASSERT_TRUE(pressPicture("ImgTool_RS1.png"));
     EXPECT_EQ(shop->GetSelect(), 2);
     EXPECT_EQ(RowState(0), 0u);
     EXPECT_EQ(RowState(2), 1u);
 
-    const int clicks = Effects();
-    ASSERT_TRUE(TapPicture("ImgTool_BtnBuy1.png"));
-    EXPECT_EQ(Effects(), clicks);  // Buy has no click
-    EXPECT_EQ(SavedRecord().nGold, 100);
-    EXPECT_EQ(SavedRecord().Tools[2].nToolCount, 1);
+    const int clicks = effects();
+    ASSERT_TRUE(pressPicture("ImgTool_BtnBuy1.png"));
+    EXPECT_EQ(effects(), clicks);  // Buy has no click
+    EXPECT_EQ(savedRecord().nGold, 100);
+    EXPECT_EQ(savedRecord().Tools[2].nToolCount, 1);
     EXPECT_EQ(Number(shop, CToolShop::kTagGold, "ImgTool_Gold"), "100");
     EXPECT_EQ(Number(shop, CToolShop::kTagCount0 + 20, "ImgTool_Num"), "1");
-    TapPicture("ImgTool_BtnBuy1.png");  // a second one while the first still floats
-    EXPECT_EQ(SavedRecord().nGold, 0);
+    pressPicture("ImgTool_BtnBuy1.png");  // a second one while the first still floats
+    EXPECT_EQ(savedRecord().nGold, 0);
     EXPECT_EQ(Number(shop, CToolShop::kTagCount0 + 20, "ImgTool_Num"), "2");
     ASSERT_TRUE(HasTag(shop, CToolShop::kTagAddUpFirst));
     ASSERT_TRUE(HasTag(shop, CToolShop::kTagAddUpFirst + 1));
     EXPECT_EQ(eng::pictureName(shop->getChildByTag(CToolShop::kTagAddUpFirst)), "ImgToolAddUp.png");
     EXPECT_EQ(shop->GetFreeTagCount(), 98u);
 
-    Run(1.1f);
+    runSeconds(1.1f);
     EXPECT_FALSE(HasTag(shop, CToolShop::kTagAddUpFirst));
     EXPECT_FALSE(HasTag(shop, CToolShop::kTagAddUpFirst + 1));
     EXPECT_EQ(shop->GetFreeTagCount(), 100u);
 
     // The next entry starts on row 0 again.
-    Show(CToolShop::scene);
-    shop = Screen<CToolShop>();
+    show(CToolShop::scene);
+    shop = layer<CToolShop>();
     EXPECT_EQ(RowState(0), 1u);
     EXPECT_EQ(RowState(2), 0u);
 }
 
 TEST_F(ToolShopTest, NoGoldOffersFreeGoldAndTheWallComesBackHere) {
     Enter(9);
-    TapPicture("ImgTool_BtnBuy1.png");
+    pressPicture("ImgTool_BtnBuy1.png");
     CMaskDialog* dlg = shop->GetMaskDlg();
     ASSERT_TRUE(dlg->isVisible());
     EXPECT_TRUE(dlg->GetCtlVisible(std::string(CToolShop::kNoGoldMessage)));
     EXPECT_FALSE(dlg->GetCtlVisible(std::string(CToolShop::kCountFullMessage)));
     EXPECT_TRUE(dlg->GetCtlVisible(CToolShop::kTagDlgFreeGold));
-    EXPECT_EQ(SavedRecord().nGold, 9);
-    EXPECT_EQ(SavedRecord().Tools[0].nToolCount, 0);
+    EXPECT_EQ(savedRecord().nGold, 9);
+    EXPECT_EQ(savedRecord().Tools[0].nToolCount, 0);
 
-    ASSERT_TRUE(TapPicture("ImgCommon/ImgMask_MianFei1.png"));
-    EXPECT_EQ(ScreenName(), "CIntegralWall");
+    ASSERT_TRUE(pressPicture("ImgCommon/ImgMask_MianFei1.png"));
+    EXPECT_EQ(screen(), "CIntegralWall");
     EXPECT_EQ(CIntegralWall::m_nCallType, CIntegralWall::kCallToolShop);
-    BackKey();
-    EXPECT_EQ(ScreenName(), "CToolShop");
+    pressBack();
+    EXPECT_EQ(screen(), "CToolShop");
     EXPECT_EQ(CToolShop::m_nCallType, CToolShop::kCallResultOfCity);  // its own way back kept
 }
 
 TEST_F(ToolShopTest, FullCountIsRefusedEvenWithGoldAndTheDialogHasNoButton) {
     Enter(1000, 99);
-    TapPicture("ImgTool_BtnBuy1.png");
+    pressPicture("ImgTool_BtnBuy1.png");
     CMaskDialog* dlg = shop->GetMaskDlg();
     ASSERT_TRUE(dlg->isVisible());
     EXPECT_FALSE(dlg->GetCtlVisible(std::string(CToolShop::kNoGoldMessage)));
     EXPECT_TRUE(dlg->GetCtlVisible(std::string(CToolShop::kCountFullMessage)));
     EXPECT_FALSE(dlg->GetCtlVisible(CToolShop::kTagDlgFreeGold));
-    EXPECT_EQ(SavedRecord().nGold, 1000);
-    EXPECT_EQ(SavedRecord().Tools[0].nToolCount, 99);
+    EXPECT_EQ(savedRecord().nGold, 1000);
+    EXPECT_EQ(savedRecord().Tools[0].nToolCount, 99);
 
-    Tap({240, 400});  // any touch closes it, and presses nothing
+    press({240, 400});  // any touch closes it, and presses nothing
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(ScreenName(), "CToolShop");
+    EXPECT_EQ(screen(), "CToolShop");
 
     // 98 can still become 99.
-    SaveRecord([](tagGameRecordData& r) { r.Tools[0].nToolCount = 98; });
-    TapPicture("ImgTool_BtnBuy1.png");
+    saveRecord([](tagGameRecordData& r) { r.Tools[0].nToolCount = 98; });
+    pressPicture("ImgTool_BtnBuy1.png");
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(SavedRecord().Tools[0].nToolCount, 99);
+    EXPECT_EQ(savedRecord().Tools[0].nToolCount, 99);
     EXPECT_EQ(Number(shop, CToolShop::kTagCount0, "ImgTool_Num"), "99");
 }
 
@@ -228,17 +228,17 @@ TEST_F(ToolShopTest, ReturnGoesWhereTheShopWasOpenedFrom) {
     for (bool key : {false, true}) {
         for (const Case& c : cases) {
             CToolShop::m_nCallType = c.callType;
-            Show(CToolShop::scene);
-            const int clicks = Effects();
+            show(CToolShop::scene);
+            const int clicks = effects();
             if (key)
-                BackKey();
+                pressBack();
             else
-                ASSERT_TRUE(TapPicture("ImgTool_BtnReturn1.png"));
-            EXPECT_EQ(ScreenName(), c.screen) << c.callType << (key ? " key" : " button");
+                ASSERT_TRUE(pressPicture("ImgTool_BtnReturn1.png"));
+            EXPECT_EQ(screen(), c.screen) << c.callType << (key ? " key" : " button");
             // The click; a result screen may add a sound of its own.
-            EXPECT_GE(Effects(), clicks + 1);
+            EXPECT_GE(effects(), clicks + 1);
             if (c.callType == 5) {
-                EXPECT_EQ(Effects(), clicks + 1);
+                EXPECT_EQ(effects(), clicks + 1);
             }
         }
     }
@@ -249,13 +249,13 @@ TEST_F(ToolShopTest, ReturnGoesWhereTheShopWasOpenedFrom) {
 class SkillTest : public ShopTest {
 protected:
     void Enter(int sex, int level, int gold) {
-        SaveRecord([&](tagGameRecordData& r) {
+        saveRecord([&](tagGameRecordData& r) {
             r.nSex = sex;
             r.nSkillLevel = level;
             r.nGold = gold;
         });
-        Show(CSkillUpgrade::scene);
-        skill = Screen<CSkillUpgrade>();
+        show(CSkillUpgrade::scene);
+        skill = layer<CSkillUpgrade>();
         ASSERT_NE(skill, nullptr);
     }
     int Marks() {
@@ -282,25 +282,25 @@ protected:
 TEST_F(SkillTest, HundredGoldBuysTheFirstLevel) {
     Enter(1, 0, 99);
     EXPECT_EQ(LevelPicture(), "ImgSkill_GirlLevel0.png");
-    EXPECT_TRUE(Shows("ImgSkill_Girl.png"));
+    EXPECT_TRUE(shows("ImgSkill_Girl.png"));
     EXPECT_EQ(Number(skill, CSkillUpgrade::kTagPrice, "ImgSkill_SkillGold_"), "100");
     EXPECT_EQ(Marks(), 0);
 
-    const int clicks = Effects();
-    ASSERT_TRUE(TapPicture("ImgSkill_Up1.png"));
-    EXPECT_EQ(Effects(), clicks + 1);  // Up has the click
+    const int clicks = effects();
+    ASSERT_TRUE(pressPicture("ImgSkill_Up1.png"));
+    EXPECT_EQ(effects(), clicks + 1);  // Up has the click
     ASSERT_TRUE(skill->GetMaskDlg()->isVisible());
     EXPECT_EQ(Message(), CSkillUpgrade::kNoGoldMessage);
     EXPECT_TRUE(skill->GetMaskDlg()->GetCtlVisible(CSkillUpgrade::kTagDlgFreeGold));
-    EXPECT_EQ(SavedRecord().nSkillLevel, 0);
-    EXPECT_EQ(SavedRecord().nGold, 99);
-    Tap({240, 700});
+    EXPECT_EQ(savedRecord().nSkillLevel, 0);
+    EXPECT_EQ(savedRecord().nGold, 99);
+    press({240, 700});
     EXPECT_FALSE(skill->GetMaskDlg()->isVisible());
 
-    SaveRecord([](tagGameRecordData& r) { r.nGold = 100; });
-    TapPicture("ImgSkill_Up1.png");
-    EXPECT_EQ(SavedRecord().nSkillLevel, 1);
-    EXPECT_EQ(SavedRecord().nGold, 0);
+    saveRecord([](tagGameRecordData& r) { r.nGold = 100; });
+    pressPicture("ImgSkill_Up1.png");
+    EXPECT_EQ(savedRecord().nSkillLevel, 1);
+    EXPECT_EQ(savedRecord().nGold, 0);
     EXPECT_EQ(Message(), "ImgSkill_Level1.png");
     EXPECT_FALSE(skill->GetMaskDlg()->GetCtlVisible(CSkillUpgrade::kTagDlgFreeGold));
     EXPECT_EQ(LevelPicture(), "ImgSkill_GirlLevel1.png");
@@ -313,25 +313,25 @@ TEST_F(SkillTest, TheThirdLevelIsTheLast) {
     Enter(2, 2, 600);
     EXPECT_EQ(LevelPicture(), "ImgSkill_BoyLevel2.png");
     EXPECT_EQ(Marks(), 2);
-    TapPicture("ImgSkill_Up1.png");
-    EXPECT_EQ(SavedRecord().nSkillLevel, 3);
-    EXPECT_EQ(SavedRecord().nGold, 100);
+    pressPicture("ImgSkill_Up1.png");
+    EXPECT_EQ(savedRecord().nSkillLevel, 3);
+    EXPECT_EQ(savedRecord().nGold, 100);
     EXPECT_EQ(Message(), "ImgSkill_Level3.png");
     EXPECT_EQ(Marks(), 3);
     EXPECT_EQ(Number(skill, CSkillUpgrade::kTagPrice, "ImgSkill_SkillGold_"), "");
     EXPECT_EQ(LevelPicture(), "ImgSkill_BoyLevel3.png");
 
-    Tap({240, 700});
-    TapPicture("ImgSkill_Up1.png");
+    press({240, 700});
+    pressPicture("ImgSkill_Up1.png");
     EXPECT_EQ(Message(), CSkillUpgrade::kMaxLevelMessage);
-    EXPECT_EQ(SavedRecord().nGold, 100);
-    EXPECT_EQ(SavedRecord().nSkillLevel, 3);
+    EXPECT_EQ(savedRecord().nGold, 100);
+    EXPECT_EQ(savedRecord().nSkillLevel, 3);
 }
 
 TEST_F(SkillTest, NoCharacterShowsNoCharacterPictures) {
     Enter(0, 1, 50);
-    EXPECT_FALSE(Shows("ImgSkill_Girl.png"));
-    EXPECT_FALSE(Shows("ImgSkill_Boy.png"));
+    EXPECT_FALSE(shows("ImgSkill_Girl.png"));
+    EXPECT_FALSE(shows("ImgSkill_Boy.png"));
     EXPECT_EQ(LevelPicture(), "");
     EXPECT_EQ(Marks(), 1);
     EXPECT_EQ(Number(skill, CSkillUpgrade::kTagPrice, "ImgSkill_SkillGold_"), "300");
@@ -339,17 +339,17 @@ TEST_F(SkillTest, NoCharacterShowsNoCharacterPictures) {
 
 TEST_F(SkillTest, FreeGoldGoesToTheWallWhichReturnsHereAndReturnGoesToTheHub) {
     Enter(1, 0, 0);
-    TapPicture("ImgSkill_Up1.png");
-    ASSERT_TRUE(TapPicture("ImgCommon/ImgMask_MianFei1.png"));
-    EXPECT_EQ(ScreenName(), "CIntegralWall");
+    pressPicture("ImgSkill_Up1.png");
+    ASSERT_TRUE(pressPicture("ImgCommon/ImgMask_MianFei1.png"));
+    EXPECT_EQ(screen(), "CIntegralWall");
     EXPECT_EQ(CIntegralWall::m_nCallType, CIntegralWall::kCallSkillUpgrade);
-    ASSERT_TRUE(TapPicture("WallBtnBack.png"));
-    EXPECT_EQ(ScreenName(), "CSkillUpgrade");
-    ASSERT_TRUE(TapPicture("ImgSkill_Return1.png"));
-    EXPECT_EQ(ScreenName(), "CShop");
-    Show(CSkillUpgrade::scene);
-    BackKey();
-    EXPECT_EQ(ScreenName(), "CShop");
+    ASSERT_TRUE(pressPicture("WallBtnBack.png"));
+    EXPECT_EQ(screen(), "CSkillUpgrade");
+    ASSERT_TRUE(pressPicture("ImgSkill_Return1.png"));
+    EXPECT_EQ(screen(), "CShop");
+    show(CSkillUpgrade::scene);
+    pressBack();
+    EXPECT_EQ(screen(), "CShop");
 }
 
 // ---------------------------------------------------------------- offer wall
@@ -357,9 +357,9 @@ TEST_F(SkillTest, FreeGoldGoesToTheWallWhichReturnsHereAndReturnGoesToTheHub) {
 class WallTest : public ShopTest {
 protected:
     void Enter(int gold) {
-        SaveRecord([&](tagGameRecordData& r) { r.nGold = gold; });
-        Show(CIntegralWall::scene);
-        wall = Screen<CIntegralWall>();
+        saveRecord([&](tagGameRecordData& r) { r.nGold = gold; });
+        show(CIntegralWall::scene);
+        wall = layer<CIntegralWall>();
         ASSERT_NE(wall, nullptr);
     }
     std::string Points() { return Number(wall, CIntegralWall::kTagPoints, "WallNum"); }
@@ -376,33 +376,33 @@ TEST_F(WallTest, TheBalanceIsAskedForOnEntryUntilTheHostHasPoints) {
     host.SetAnswer("GetWallMoney", "0");
     Enter(5);
     EXPECT_EQ(Gold(), "5");
-    Run(2.05f);
+    runSeconds(2.05f);
     EXPECT_EQ(HostCallsNamed("GetWallMoney"), 4);  // every 0.5 s while the host says 0
     EXPECT_TRUE(wall->IsChecking());
     EXPECT_EQ(Points(), "0");
 
     host.SetAnswer("GetWallMoney", "100");
-    Run(0.5f);
+    runSeconds(0.5f);
     EXPECT_FALSE(wall->IsChecking());
     EXPECT_EQ(Points(), "100");
     EXPECT_EQ(PointsGold(), "100");
     const int asked = HostCallsNamed("GetWallMoney");
-    Run(2.0f);
+    runSeconds(2.0f);
     EXPECT_EQ(HostCallsNamed("GetWallMoney"), asked);
-    EXPECT_EQ(SavedRecord().nGold, 5);  // showing is not converting
+    EXPECT_EQ(savedRecord().nGold, 5);  // showing is not converting
 
-    ASSERT_TRUE(TapPicture("WallBtnOpen.png"));
+    ASSERT_TRUE(pressPicture("WallBtnOpen.png"));
     EXPECT_EQ(HostCallsNamed("OpenWall"), 1);
 }
 
 TEST_F(WallTest, ConvertingTurnsEveryPointIntoGoldOnce) {
     host.SetAnswer("GetWallMoney", "35");
     Enter(7);
-    Run(0.6f);  // the entry check shows 35
-    ASSERT_TRUE(TapPicture("WallBtnCost.png"));
-    ASSERT_TRUE(TapPicture("WallBtnCost.png"));  // twice before the host answers
-    Run(0.6f);
-    EXPECT_EQ(SavedRecord().nGold, 42);
+    runSeconds(0.6f);  // the entry check shows 35
+    ASSERT_TRUE(pressPicture("WallBtnCost.png"));
+    ASSERT_TRUE(pressPicture("WallBtnCost.png"));  // twice before the host answers
+    runSeconds(0.6f);
+    EXPECT_EQ(savedRecord().nGold, 42);
     EXPECT_EQ(HostCallsNamed("CostWallMoney"), 1);
     EXPECT_NE(std::find(hostCalls.begin(), hostCalls.end(), "host CostWallMoney(35)"), hostCalls.end());
     EXPECT_NE(std::find(logs.begin(), logs.end(), "1*** 35"), logs.end());
@@ -412,30 +412,30 @@ TEST_F(WallTest, ConvertingTurnsEveryPointIntoGoldOnce) {
     EXPECT_EQ(Gold(), "42");
     EXPECT_FALSE(wall->IsChecking());
 
-    Tap({240, 600});  // the next touch hides the message
+    press({240, 600});  // the next touch hides the message
     EXPECT_FALSE(Visible(CIntegralWall::kTagSuccess));
 
     // The substitute host spent its points: converting again waits for more.
-    TapPicture("WallBtnCost.png");
-    Run(1.1f);
+    pressPicture("WallBtnCost.png");
+    runSeconds(1.1f);
     EXPECT_TRUE(wall->IsChecking());
-    EXPECT_EQ(SavedRecord().nGold, 42);
+    EXPECT_EQ(savedRecord().nGold, 42);
 }
 
 TEST_F(WallTest, AHostWithNoPointsChangesNoGold) {
     for (const char* answer : {"-1", "-20"}) {
         host.SetAnswer("GetWallMoney", answer);
         Enter(10);
-        Run(0.6f);
+        runSeconds(0.6f);
         EXPECT_EQ(Points(), "0") << answer;
         EXPECT_EQ(PointsGold(), "0") << answer;
-        TapPicture("WallBtnCost.png");
-        Run(0.6f);
+        pressPicture("WallBtnCost.png");
+        runSeconds(0.6f);
         EXPECT_TRUE(Visible(CIntegralWall::kTagNoPoints)) << answer;
         EXPECT_FALSE(Visible(CIntegralWall::kTagSuccess));
         EXPECT_EQ(HostCallsNamed("CostWallMoney"), 0);
-        EXPECT_EQ(SavedRecord().nGold, 10);
-        Tap({240, 600});
+        EXPECT_EQ(savedRecord().nGold, 10);
+        press({240, 600});
         EXPECT_FALSE(Visible(CIntegralWall::kTagNoPoints));
     }
 }
@@ -454,12 +454,12 @@ TEST_F(WallTest, ReturnGoesWhereTheWallWasOpenedFrom) {
     for (const Case& c : cases) {
         CIntegralWall::m_nCallType = c.callType;
         Enter(0);
-        const int clicks = Effects();
-        ASSERT_TRUE(TapPicture("WallBtnBack.png"));
-        EXPECT_EQ(ScreenName(), c.screen) << c.callType;
-        EXPECT_GE(Effects(), clicks + 1);
+        const int clicks = effects();
+        ASSERT_TRUE(pressPicture("WallBtnBack.png"));
+        EXPECT_EQ(screen(), c.screen) << c.callType;
+        EXPECT_GE(effects(), clicks + 1);
         if (c.callType == 9) {
-            EXPECT_EQ(Effects(), clicks + 1);
+            EXPECT_EQ(effects(), clicks + 1);
         }
     }
 }

@@ -6,21 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "LaotieRun.h"
-#include "app/HostEnv.h"
 #include "engine/base/Log.h"
-#include "state/GameRecord.h"
+#include "tests/support/ScriptHelpers.h"
 
 using namespace laotie_test;
 
 namespace {
-
-tagGameRecordData ReadRecord(const std::string& dir) {
-    SetPrivateDataDir(dir);
-    CGameRecord rec;
-    rec.LoadRecord();
-    return rec.m_GameRecord;
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -30,16 +21,11 @@ bool Has(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(ShopScript, AToolAndFreeGoldFromTheProvinceSelection) {
     eng::setLogToStderr(false);
-    std::string dir = makeTempDir("laotie-shop");
-    SetPrivateDataDir(dir);
-    {
-        CGameRecord rec;
-        rec.LoadRecord();
-        rec.m_GameRecord.nSex = 1;
-        rec.m_GameRecord.nGold = 300;
-        rec.m_GameRecord.Tools[0].nToolCount = 0;
-        rec.SaveRecord();
-    }
+    std::string dir = WriteRecord(makeTempDir("laotie-shop"), [](tagGameRecordData& r) {
+        r.nSex = 1;
+        r.nGold = 300;
+        r.Tools[0].nToolCount = 0;
+    });
     RunOptions o;
     o.dataDir = dir;
     RunResult r = runLaotie(

@@ -125,7 +125,7 @@ TEST_F(StateTest, LeftoverTemporaryFileIsIgnored) {
 }
 
 TEST_F(StateTest, UnwritableDirectoryFailsQuietly) {
-    SetPrivateDataDir(m_dir + "/missing");
+    SetPrivateDataDir(dataDir + "/missing");
     EXPECT_EQ(GlobalGameRecord.LoadRecord(), 1);  // a new record, in memory only
     EXPECT_EQ(RecordBytesInMemory(), NewRecordBytes());
     EXPECT_EQ(GlobalGameRecord.SaveRecord(), 0);
@@ -134,7 +134,7 @@ TEST_F(StateTest, UnwritableDirectoryFailsQuietly) {
     EXPECT_EQ(GlobalGameRecord.LoadWordLibrary(), 0);
     EXPECT_EQ(GlobalGameRecord.SaveWordLibrary(), 0);
     EXPECT_EQ(GlobalGameRecord.ClearAllData(), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "/missing"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/missing"));
 }
 
 }  // namespace

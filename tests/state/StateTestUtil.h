@@ -1,24 +1,14 @@
 #pragma once
 // A fresh private data directory per test, and byte-level file helpers.
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "app/HostEnv.h"
 #include "state/GameRecord.h"
 #include "state/GlobalGameUnits.h"
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+#include "tests/support/DataDirFixture.h"
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -46,23 +36,4 @@ inline std::string RecordBytesInMemory() {
     return std::string(reinterpret_cast<const char*>(&GlobalGameRecord.m_GameRecord), 644);
 }
 
-class StateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/laotie_state_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        SetPrivateDataDir(m_dir);
-        memset(&GlobalGameRecord.m_GameRecord, 0, sizeof(GlobalGameRecord.m_GameRecord));
-        GlobalGameRecord.ClearWordFromLibrary();
-    }
-    void TearDown() override {
-        GlobalGameRecord.ClearWordFromLibrary();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string RecordPath() const { return m_dir + "/wvk.cxs"; }
-    std::string LibraryPath() const { return m_dir + "/WordLibrary.cxs"; }
-
-    std::string m_dir;
-};
+using StateTest = DataDirTest;

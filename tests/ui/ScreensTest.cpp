@@ -1,7 +1,5 @@
 // The settings screen and its clean-all dialog, driven in-process.
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "UiFixture.h"
@@ -12,11 +10,6 @@
 #include "ui/SetGame.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class SetGameTest : public UiTest {
 protected:
@@ -41,10 +34,8 @@ protected:
         layer = dynamic_cast<CSetGame*>(root()->getChildren().front().get());
         ASSERT_NE(layer, nullptr);
     }
-    bool shows(const std::string& picture) { return eng::findVisibleNodeWithPicture(root(), picture) != nullptr; }
-    int effects() const { return eng::AudioEngine::instance().effectsPlayed(); }
-    std::string record() const { return ReadBytes(recordPath()); }
-    std::string library() const { return ReadBytes(dataDir + "/WordLibrary.cxs"); }
+    std::string record() const { return ReadBytes(RecordPath()); }
+    std::string library() const { return ReadBytes(LibraryPath()); }
 
     CSetGame* layer = nullptr;
 };
@@ -57,7 +48,7 @@ TEST_F(SetGameTest, MusicSwitchMovesOnlyTheVolume) {
     EXPECT_FALSE(shows("SetGameMusicOpen.png"));
     const int before = effects();
 
-    tapPicture("SetGameMusicClose.png");
+    tap(where("SetGameMusicClose.png"));
     EXPECT_EQ(record()[0], 0);
     EXPECT_EQ(g_GlobalGameUnits.bMusic, 0);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.0f);
@@ -66,7 +57,7 @@ TEST_F(SetGameTest, MusicSwitchMovesOnlyTheVolume) {
     EXPECT_TRUE(shows("SetGameMusicOpen.png"));
     EXPECT_FALSE(shows("SetGameMusicClose.png"));
 
-    tapPicture("SetGameMusicOpen.png");
+    tap(where("SetGameMusicOpen.png"));
     EXPECT_EQ(record()[0], 1);
     EXPECT_EQ(g_GlobalGameUnits.bMusic, 1);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f);
@@ -75,19 +66,19 @@ TEST_F(SetGameTest, MusicSwitchMovesOnlyTheVolume) {
 }
 
 TEST_F(SetGameTest, SoundOffSilencesTheClickAtOnce) {
-    tapPicture("SetGameSoundClose.png");
+    tap(where("SetGameSoundClose.png"));
     EXPECT_EQ(record()[1], 0);
     EXPECT_EQ(g_GlobalGameUnits.bSound, 0);
     const int before = effects();
     CGameStatus::PlayBtnSound();
-    tapPicture("SetGameReturn1.png");  // a button with the click
+    tap(where("SetGameReturn1.png"));  // a button with the click
     EXPECT_EQ(effects(), before);
     EXPECT_EQ(screenAfterFrame(), "CIndex");
 
-    tapPicture("btnfenxiang.png");  // the title's share has the click too
+    tap(where("btnfenxiang.png"));  // the title's share has the click too
     EXPECT_EQ(effects(), before);
     g_GlobalGameUnits.bSound = 1;
-    tapPicture("btnfenxiang.png");
+    tap(where("btnfenxiang.png"));
     EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(eng::AudioEngine::instance().lastEffect(), std::string(LAOTIE_RES_DIR) + "/Sound/anniu1.ogg");
 }
@@ -98,12 +89,12 @@ TEST_F(SetGameTest, NoOrATouchOutsideLeavesEverythingAsItWas) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(dlg->isVisible());
 
-    tapPicture("SetGameCleanAll.png");
+    tap(where("SetGameCleanAll.png"));
     ASSERT_TRUE(dlg->isVisible());
-    tapPicture("SetGameFalse.png");
+    tap(where("SetGameFalse.png"));
     EXPECT_FALSE(dlg->isVisible());
 
-    tapPicture("SetGameCleanAll.png");
+    tap(where("SetGameCleanAll.png"));
     ASSERT_TRUE(dlg->isVisible());
     // Over the settings' own clean-all button: it closes the dialog and goes no further.
     eng::Vec2 clean = where("SetGameCleanAll.png");
@@ -117,8 +108,8 @@ TEST_F(SetGameTest, NoOrATouchOutsideLeavesEverythingAsItWas) {
 }
 
 TEST_F(SetGameTest, YesErasesProgressSoStartAsksForACharacter) {
-    tapPicture("SetGameCleanAll.png");
-    tapPicture("SetGameTrue.png");
+    tap(where("SetGameCleanAll.png"));
+    tap(where("SetGameTrue.png"));
     EXPECT_FALSE(layer->GetMaskDlg()->isVisible());
 
     const std::string rec = record();
@@ -178,20 +169,20 @@ TEST_F(UiTest, ExitDialogKeepsOneTitleAndAnswersOnlyKnownOwners) {
     EXPECT_EQ(eng::pictureName(dlg->getChildByTag(CExitDlg::kTagTitle)), "ImgExit_ReStart.png");
 
     // No owner yet (kind 0): nothing is called.
-    tapPicture("ImgExit_OK1.png");
+    tap(where("ImgExit_OK1.png"));
     EXPECT_TRUE(owner->answers.empty());
     for (int kind : {1, 2, 5, 6}) {
         owner->answers.clear();
         dlg->SetParentObj(owner.get(), kind);
-        tapPicture("ImgExit_OK1.png");
-        tapPicture("ImgExit_NO1.png");
+        tap(where("ImgExit_OK1.png"));
+        tap(where("ImgExit_NO1.png"));
         EXPECT_EQ(owner->answers, (std::vector<bool>{true, false})) << kind;
         EXPECT_TRUE(dlg->isVisible());  // the owner hides it, never the dialog
     }
     for (int kind : {3, 4, 7}) {
         owner->answers.clear();
         dlg->SetParentObj(owner.get(), kind);
-        tapPicture("ImgExit_OK1.png");
+        tap(where("ImgExit_OK1.png"));
         EXPECT_TRUE(owner->answers.empty()) << kind;
     }
 }
@@ -205,7 +196,7 @@ TEST_F(UiTest, StartGoesToTheCharacterChoiceOrTheProposedProvince) {
     GlobalGameRecord.SaveRecord();
     eng::Director::instance().runWithScene(CIndex::scene());
     const int effects = eng::AudioEngine::instance().effectsPlayed();
-    tapPicture("btnStart.png");
+    tap(where("btnStart.png"));
     EXPECT_EQ(screenAfterFrame(), "CSelSex");  // whatever the provinces say
     EXPECT_EQ(eng::AudioEngine::instance().effectsPlayed(), effects);  // start has no click
 
@@ -214,7 +205,7 @@ TEST_F(UiTest, StartGoesToTheCharacterChoiceOrTheProposedProvince) {
     GlobalGameRecord.SaveRecord();
     eng::Director::instance().replaceScene(CIndex::scene());
     run(1);
-    tapPicture("btnStart.png");
+    tap(where("btnStart.png"));
     EXPECT_EQ(screenAfterFrame(), "CSelGameScene");
     EXPECT_EQ(CSelGameScene::nCityID, 3);
 }
