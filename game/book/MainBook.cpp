@@ -2,6 +2,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "book/MainBookSelect.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
@@ -30,13 +31,9 @@ CMainBook::CMainBook() {
 void CMainBook::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     m_pSelect = nullptr;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgCommon/DefaultBack.png");
-    back->setPosition(win.width * 0.50f, win.height * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgCommon/DefaultBack.png", {win.width * 0.50f, win.height * 0.50f}), kZBack);
 
     struct Art {
         const char* frame;
@@ -48,16 +45,9 @@ void CMainBook::onEnter() {
         {"MainBookTitle.png", 0.93f, kZCover},
         {"MainBookWa.png", 0.97f, kZArt},
     };
-    for (const Art& a : art) {
-        eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(a.frame);
-        s->setPosition(win.width * 0.50f, win.height * a.y);
-        GlobalUtil::setScale(s.get());
-        addChild(s, a.z);
-    }
+    for (const Art& a : art) addChild(CreateScaledSprite(a.frame, {win.width * 0.50f, win.height * a.y}), a.z);
 
-    eng::Ref<eng::Sprite> noWord = eng::Sprite::createWithSpriteFrameName("MainBookNoWord.png");
-    noWord->setPosition(win.width * 0.50f, win.height * 0.445f);
-    GlobalUtil::setScale(noWord.get());
+    eng::Ref<eng::Sprite> noWord = CreateScaledSprite("MainBookNoWord.png", {win.width * 0.50f, win.height * 0.445f});
     noWord->setVisible(false);
     m_sizeNoWord = GlobalUtil::getScaleSize(noWord.get());
     m_pNoWord = noWord.get();
@@ -75,20 +65,11 @@ void CMainBook::onEnter() {
         UpdateWorldCount(0);
     }
 
-    auto cb = [this](eng::Node* sender) { backCallback(sender); };
-    eng::Ref<eng::MenuItemImage> ret =
-        eng::MenuItemImage::createWithFrames("MainBookReturn1.png", "MainBookReturn2.png", "", cb);
-    ret->setPosition(win.width * 0.10f, win.height * 0.90f);
-    ret->setScale(sc.width, sc.height);
-    ret->setTag(kTagReturn);
-    eng::Ref<eng::MenuItemImage> game =
-        eng::MenuItemImage::createWithFrames("MainBookGame1.png", "MainBookGame2.png", "", cb);
-    game->setPosition(win.width * 0.50f, win.height * 0.08f);
-    game->setScale(sc.width, sc.height);
-    game->setTag(kTagGame);
-    eng::Ref<eng::Menu> menu = eng::Menu::create(ret, game);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    static const tagButtonDef kButtons[] = {
+        {kTagReturn, "MainBookReturn1.png", "MainBookReturn2.png", 0.10f, 0.90f},
+        {kTagGame, "MainBookGame1.png", "MainBookGame2.png", 0.50f, 0.08f},
+    };
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 }
 
 void CMainBook::onExit() {

@@ -5,6 +5,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "book/NoteBookHelp.h"
 #include "book/NoteCell.h"
 #include "engine/action/Actions.h"
@@ -27,13 +28,6 @@ namespace {
 std::string FieldText(const char* field, size_t size) {
     std::string s(field, strnlen(field, size));
     GBKToUTF8(s, "gb18030", "utf-8");
-    return s;
-}
-
-eng::Ref<eng::Sprite> Frame(const char* name, float x, float y) {
-    eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(name);
-    s->setPosition(x, y);
-    GlobalUtil::setScale(s.get());
     return s;
 }
 }  // namespace
@@ -62,18 +56,17 @@ CNoteBook::CNoteBook() {
 void CNoteBook::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     m_nCurIndex = kFirstIndex;
     m_bMoving = false;
     m_bHelpShow = false;
     m_pMoveAction = nullptr;
 
-    addChild(Frame("ImgNoteBookLight1.png", win.width * 0.50f, win.height * 0.3354f), kZLight);
-    addChild(Frame("ImgBookBKTop.png", win.width * 0.50f, win.height * 0.7148f), kZPage);
-    addChild(Frame("ImgBookBKBottom.png", win.width * 0.50f, win.height * 0.1202f), kZPage);
-    addChild(Frame("ImgNoteBookLight2.png", win.width * 0.50f, win.height * 0.3354f), kZArt);
-    addChild(Frame("ImgBookTitle.png", win.width * 0.50f, win.height * 0.924f), kZArt);
-    eng::Ref<eng::Sprite> panel = Frame("ImgNoteBookLabel.png", win.width * 0.50f, win.height * 0.63f);
+    addChild(CreateScaledSprite("ImgNoteBookLight1.png", {win.width * 0.50f, win.height * 0.3354f}), kZLight);
+    addChild(CreateScaledSprite("ImgBookBKTop.png", {win.width * 0.50f, win.height * 0.7148f}), kZPage);
+    addChild(CreateScaledSprite("ImgBookBKBottom.png", {win.width * 0.50f, win.height * 0.1202f}), kZPage);
+    addChild(CreateScaledSprite("ImgNoteBookLight2.png", {win.width * 0.50f, win.height * 0.3354f}), kZArt);
+    addChild(CreateScaledSprite("ImgBookTitle.png", {win.width * 0.50f, win.height * 0.924f}), kZArt);
+    eng::Ref<eng::Sprite> panel = CreateScaledSprite("ImgNoteBookLabel.png", {win.width * 0.50f, win.height * 0.63f});
     m_rcLabel = panel->boundingBox();
     addChild(panel, kZArt);
 
@@ -86,34 +79,20 @@ void CNoteBook::onEnter() {
 
     SetCurLabel(m_nCurIndex);
 
-    eng::Ref<eng::Sprite> kuang = Frame("ImgBookKuang.png", win.width * 0.50f, win.height * 0.122f);
+    eng::Ref<eng::Sprite> kuang = CreateScaledSprite("ImgBookKuang.png", {win.width * 0.50f, win.height * 0.122f});
     kuang->runAction(eng::RepeatForever::create(eng::RotateBy::create(kKuangTurnSeconds, 360)));
     addChild(kuang, kZArt);
 
-    eng::Ref<eng::Sprite> saved = Frame("ImgSave.png", win.width * 0.50f, win.height * 0.50f);
+    eng::Ref<eng::Sprite> saved = CreateScaledSprite("ImgSave.png", {win.width * 0.50f, win.height * 0.50f});
     saved->setVisible(false);
     addChild(saved, kZSaveOK, kTagSaveOK);
 
-    auto cb = [this](eng::Node* sender) { backCallback(sender); };
-    struct Button {
-        int tag;
-        const char *normal, *pressed;
-        float x, y;
-    };
-    const Button buttons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagNote, "BtnBookNote1.png", "BtnBookNote2.png", 0.50f, 0.10f},
         {kTagReturn, "BtnBookReturn1.png", "BtnBookReturn2.png", 0.10f, 0.90f},
         {kTagDictionary, "BtnBookcidian.png", "BtnBookcidian2.png", 0.90f, 0.90f},
     };
-    eng::Ref<eng::Menu> menu = eng::Menu::create();
-    for (const Button& b : buttons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(b.normal, b.pressed, "", cb);
-        item->setPosition(win.width * b.x, win.height * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        menu->addChild(item);
-    }
-    menu->setPosition(0, 0);
+    eng::Ref<eng::Menu> menu = BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); });
     m_pMenu = menu.get();
     addChild(menu, kZMenu);
 

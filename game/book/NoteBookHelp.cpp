@@ -1,6 +1,7 @@
 #include "book/NoteBookHelp.h"
 
 #include "app/GlobalUtil.h"
+#include "app/ScreenBuild.h"
 #include "book/NoteBook.h"
 #include "engine/menu/Menu.h"
 #include "engine/sprite/Sprite.h"
@@ -16,10 +17,7 @@ void CNoteBookHelp::onEnter() {
     const eng::Size sc = GlobalUtil::getScaleValue();
     auto cb = [this](eng::Node* sender) { backCallback(sender); };
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("ImgBookHelpBK.png");
-    back->setPosition(win.width * 0.50f, win.height * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledSprite("ImgBookHelpBK.png", {win.width * 0.50f, win.height * 0.50f}), kZBack);
 
     eng::Ref<eng::MenuItemImage> close =
         eng::MenuItemImage::createWithFrames("BtnBookHelpClose1.png", "BtnBookHelpClose2.png", "", cb);

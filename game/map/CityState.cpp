@@ -1,6 +1,7 @@
 #include "map/CityState.h"
 
 #include "app/GlobalUtil.h"
+#include "app/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -55,35 +56,22 @@ void CCityState::onEnter() {
     // The screen we replace may share this atlas and has just unloaded it.
     m_pCache->addSpriteFramesWithFile(kAtlas);
     eng::Size win = eng::Director::instance().winSize();
-    eng::Size sc = GlobalUtil::getScaleValue();
     float w = win.width, h = win.height;
 
-    auto add = [&](const char* frame, eng::Vec2 pos, int z) {
-        eng::Ref<eng::Sprite> sp = eng::Sprite::createWithSpriteFrameName(frame);
-        sp->setPosition(pos);
-        sp->setScale(sc.width, sc.height);
-        addChild(sp, z);
-    };
-    add("ImgCity_BkCenter.png", {0.50f * w, 0.593f * h}, 0);
+    addChild(CreateScaledSprite("ImgCity_BkCenter.png", {0.50f * w, 0.593f * h}), 0);
     ShowPage(m_nCityID, true);
-    add("ImgCity_BkTop.png", {0.50f * w, 0.899f * h}, 2);
-    add("ImgCity_BkBottom.png", {0.50f * w, 0.1927f * h}, 2);
-    add(kTitles[(m_nCityType >= 1 && m_nCityType <= 3) ? m_nCityType - 1 : 0], {0.50f * w, 0.925f * h}, 3);
+    addChild(CreateScaledSprite("ImgCity_BkTop.png", {0.50f * w, 0.899f * h}), 2);
+    addChild(CreateScaledSprite("ImgCity_BkBottom.png", {0.50f * w, 0.1927f * h}), 2);
+    addChild(CreateScaledSprite(kTitles[(m_nCityType >= 1 && m_nCityType <= 3) ? m_nCityType - 1 : 0],
+                                {0.50f * w, 0.925f * h}),
+             3);
 
-    auto cb = [this](eng::Node* sender) { backCallback(sender); };
-    auto item = [&](const char* normal, const char* pressed, eng::Vec2 pos, int tag) {
-        eng::Ref<eng::MenuItemImage> it = eng::MenuItemImage::createWithFrames(normal, pressed, "", cb);
-        it->setPosition(pos);
-        it->setScale(sc.width, sc.height);
-        it->setTag(tag);
-        return it;
+    static const tagButtonDef kButtons[] = {
+        {kTagReturn, "ImgCity_BtnReturn1.png", "ImgCity_BtnReturn2.png", 0.10f, 0.90f},
+        {kTagPrevious, "ImgCity_BtnLeft1.png", "ImgCity_BtnLeft2.png", 0.20f, 0.10f},
+        {kTagNext, "ImgCity_BtnRight1.png", "ImgCity_BtnRight2.png", 0.80f, 0.10f},
     };
-    eng::Ref<eng::Menu> menu = eng::Menu::create(
-        item("ImgCity_BtnReturn1.png", "ImgCity_BtnReturn2.png", {0.10f * w, 0.90f * h}, kTagReturn),
-        item("ImgCity_BtnLeft1.png", "ImgCity_BtnLeft2.png", {0.20f * w, 0.10f * h}, kTagPrevious),
-        item("ImgCity_BtnRight1.png", "ImgCity_BtnRight2.png", {0.80f * w, 0.10f * h}, kTagNext));
-    menu->setPosition(0, 0);
-    addChild(menu, 4);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), 4);
 
     setTouchEnabled(true);
     setKeypadEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
@@ -70,7 +71,6 @@ void CMapOfCity::onEnter() {
     m_pCache->addSpriteFramesWithFile(kAtlas);
     setTouchEnabled(true);
     eng::Size win = eng::Director::instance().winSize();
-    eng::Size sc = GlobalUtil::getScaleValue();
     float w = win.width, h = win.height;
 
     int province = g_GameStatus.GetCityType();
@@ -98,36 +98,22 @@ void CMapOfCity::onEnter() {
     m_pExitDlg = dlg.get();
     addChild(dlg, kZExitDlg);
 
-    auto add = [&](const char* frame, eng::Vec2 pos, int z) {
-        eng::Ref<eng::Sprite> sp = eng::Sprite::createWithSpriteFrameName(frame);
-        sp->setPosition(pos);
-        sp->setScale(sc.width, sc.height);
-        addChild(sp, z);
-        return sp;
-    };
     const tagProvinceFrames& pf = kFrames[(province >= 1 && province <= 3) ? province - 1 : 0];
-    add("MapTop.png", {0.50f * w, 0.95f * h}, 2);
-    add(pf.szName, {0.50f * w, 0.89f * h}, 1);
+    addChild(CreateScaledSprite("MapTop.png", {0.50f * w, 0.95f * h}), 2);
+    addChild(CreateScaledSprite(pf.szName, {0.50f * w, 0.89f * h}), 1);
 
-    auto cb = [this](eng::Node* sender) { backCallback(sender); };
-    auto item = [&](const char* normal, const char* pressed, eng::Vec2 pos, int tag) {
-        eng::Ref<eng::MenuItemImage> it = eng::MenuItemImage::createWithFrames(normal, pressed, "", cb);
-        it->setPosition(pos);
-        it->setScale(sc.width, sc.height);
-        it->setTag(tag);
-        return it;
+    const tagButtonDef buttons[] = {
+        {kTagBack, "MapBack.png", "MapBack2.png", 0.10f, 0.90f},
+        {kTagStart, "MapStart.png", "MapStart2.png", 0.90f, 0.10f},
+        {kTagProvince, pf.szItem, pf.szItemPressed, 0.90f, 0.90f},
     };
-    eng::Ref<eng::Menu> menu =
-        eng::Menu::create(item("MapBack.png", "MapBack2.png", {0.10f * w, 0.90f * h}, kTagBack),
-                          item("MapStart.png", "MapStart2.png", {0.90f * w, 0.10f * h}, kTagStart),
-                          item(pf.szItem, pf.szItemPressed, {0.90f * w, 0.90f * h}, kTagProvince));
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    addChild(BuildButtonMenu(buttons, [this](eng::Node* sender) { backCallback(sender); }), 3);
 
     map->setPositionX(-InitialShift(province, cityId) * map->getContentSize().width);
 
-    add("ImgMapLightBottom.png", {0.89f * w, 0.12f * h}, 1);
-    eng::Ref<eng::Sprite> top = add("ImgMapLightTop.png", {0.89f * w, 0.12f * h}, 2);
+    addChild(CreateScaledSprite("ImgMapLightBottom.png", {0.89f * w, 0.12f * h}), 1);
+    eng::Ref<eng::Sprite> top = CreateScaledSprite("ImgMapLightTop.png", {0.89f * w, 0.12f * h});
+    addChild(top, 2);
     top->runAction(eng::RepeatForever::create(eng::RotateBy::create(kLightTurnSeconds, 360)));
 }
 

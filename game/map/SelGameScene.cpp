@@ -2,6 +2,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
@@ -46,7 +47,6 @@ void CSelGameScene::onEnter() {
     // The screen we replace may share this atlas and has just unloaded it.
     m_pCache->addSpriteFramesWithFile(kAtlas);
     eng::Size win = eng::Director::instance().winSize();
-    eng::Size sc = GlobalUtil::getScaleValue();
     float w = win.width, h = win.height;
 
     eng::Ref<CSelectLayer> strip = CSelectLayer::create([this](eng::Node* sender) { ProvinceCallback(sender); });
@@ -58,41 +58,26 @@ void CSelGameScene::onEnter() {
     strip->setPosition(m_fStripX, 0.545f * h);
     addChild(strip, 1);
 
-    auto add = [&](const char* frame, eng::Vec2 pos, int z) {
-        eng::Ref<eng::Sprite> sp = eng::Sprite::createWithSpriteFrameName(frame);
-        sp->setPosition(pos);
-        sp->setScale(sc.width, sc.height);
-        addChild(sp, z);
-        return sp;
-    };
-    add("SelGameBack2.png", {0.50f * w, 0.50f * h}, 2);
-    add("SelGameTop.png", {0.50f * w, 0.90f * h}, 2);
-    add("SelGamejz.png", {0.50f * w, 0.045f * h}, 2);
+    addChild(CreateScaledSprite("SelGameBack2.png", {0.50f * w, 0.50f * h}), 2);
+    addChild(CreateScaledSprite("SelGameTop.png", {0.50f * w, 0.90f * h}), 2);
+    addChild(CreateScaledSprite("SelGamejz.png", {0.50f * w, 0.045f * h}), 2);
 
-    auto cb = [this](eng::Node* sender) { backCallback(sender); };
-    auto item = [&](const char* normal, const char* pressed, eng::Vec2 pos, int tag) {
-        eng::Ref<eng::MenuItemImage> it = eng::MenuItemImage::createWithFrames(normal, pressed, "", cb);
-        it->setPosition(pos);
-        it->setScale(sc.width, sc.height);
-        it->setTag(tag);
-        return it;
+    static const tagButtonDef kButtons[] = {
+        {kTagBack, "SelGame_Back.png", "SelGame_Back2.png", 0.10f, 0.90f},
+        {kTagShop, "SelGame_Shangdian.png", "SelGame_Shangdian2.png", 0.90f, 0.90f},
+        {kTagLeft, "SelGameLeft.png", "SelGameLeft2.png", 0.12f, 0.53f},
+        {kTagRight, "SelGameRight.png", "SelGameRight2.png", 0.87f, 0.53f},
     };
-    eng::Ref<eng::Menu> menu = eng::Menu::create(
-        item("SelGame_Back.png", "SelGame_Back2.png", {0.10f * w, 0.90f * h}, kTagBack),
-        item("SelGame_Shangdian.png", "SelGame_Shangdian2.png", {0.90f * w, 0.90f * h}, kTagShop),
-        item("SelGameLeft.png", "SelGameLeft2.png", {0.12f * w, 0.53f * h}, kTagLeft),
-        item("SelGameRight.png", "SelGameRight2.png", {0.87f * w, 0.53f * h}, kTagRight));
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), 3);
 
     eng::Ref<eng::ParticleSnow> snow = eng::ParticleSnow::create();
     snow->setSpeed(kSnowSpeed);
     snow->setTextureFile("ImgSelGameScene/SelGameSnow1.png");
     addChild(snow, 10);
 
-    eng::Ref<eng::Sprite> msg = add("SelGameShowNoLock.png", {0.50f * w, 0.50f * h}, 3);
-    msg->setTag(kTagLockMsg);
+    eng::Ref<eng::Sprite> msg = CreateScaledSprite("SelGameShowNoLock.png", {0.50f * w, 0.50f * h});
     msg->setVisible(false);
+    addChild(msg, 3, kTagLockMsg);
 }
 
 void CSelGameScene::onExit() {

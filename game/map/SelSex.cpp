@@ -2,6 +2,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -32,43 +33,31 @@ void CSelSex::onEnter() {
     // The screen we replace may share this atlas and has just unloaded it.
     m_pCache->addSpriteFramesWithFile(kAtlas);
     eng::Size win = eng::Director::instance().winSize();
-    eng::Size sc = GlobalUtil::getScaleValue();
     float w = win.width, h = win.height;
 
-    auto add = [&](eng::Ref<eng::Sprite> sp, eng::Vec2 pos, int z) {
-        sp->setPosition(pos);
-        sp->setScale(sc.width, sc.height);
+    auto add = [&](eng::Ref<eng::Sprite> sp, int z) {
         addChild(sp, z);
         return sp.get();
     };
-    add(eng::Sprite::create("ImgCommon/DefaultBack.png"), {0.50f * w, 0.50f * h}, 0);
-    add(eng::Sprite::createWithSpriteFrameName("SelSexTop.png"), {0.50f * w, 0.90f * h}, 2);
-    add(eng::Sprite::createWithSpriteFrameName("SelSexCreate.png"), {0.50f * w, 0.82f * h}, 1);
-    add(eng::Sprite::createWithSpriteFrameName("selSexNoShow.png"), {0.50f * w, 0.515f * h}, 1);
-    m_pBoyShow = add(eng::Sprite::createWithSpriteFrameName("boyShow.png"), {0.737f * w, 0.525f * h}, 3);
-    m_pGirlShow = add(eng::Sprite::createWithSpriteFrameName("girlShow.png"), {0.32f * w, 0.545f * h}, 3);
-    m_pBoyInfo = add(eng::Sprite::createWithSpriteFrameName("boyInfo.png"), {0.50f * w, 0.24f * h}, 1);
-    m_pGirlInfo = add(eng::Sprite::createWithSpriteFrameName("girlInfo.png"), {0.50f * w, 0.24f * h}, 1);
+    add(CreateScaledImage("ImgCommon/DefaultBack.png", {0.50f * w, 0.50f * h}), 0);
+    add(CreateScaledSprite("SelSexTop.png", {0.50f * w, 0.90f * h}), 2);
+    add(CreateScaledSprite("SelSexCreate.png", {0.50f * w, 0.82f * h}), 1);
+    add(CreateScaledSprite("selSexNoShow.png", {0.50f * w, 0.515f * h}), 1);
+    m_pBoyShow = add(CreateScaledSprite("boyShow.png", {0.737f * w, 0.525f * h}), 3);
+    m_pGirlShow = add(CreateScaledSprite("girlShow.png", {0.32f * w, 0.545f * h}), 3);
+    m_pBoyInfo = add(CreateScaledSprite("boyInfo.png", {0.50f * w, 0.24f * h}), 1);
+    m_pGirlInfo = add(CreateScaledSprite("girlInfo.png", {0.50f * w, 0.24f * h}), 1);
 
-    auto cb = [this](eng::Node* sender) { backCallback(sender); };
-    auto item = [&](const char* normal, const char* pressed, eng::Vec2 pos, int tag) {
-        eng::Ref<eng::MenuItemImage> it = eng::MenuItemImage::createWithFrames(normal, pressed, "", cb);
-        it->setPosition(pos);
-        it->setScale(sc.width, sc.height);
-        it->setTag(tag);
-        return it;
+    static const tagButtonDef kButtons[] = {
+        {kTagBoy, "noBoy.png", "noBoy.png", 0.737f, 0.525f},
+        {kTagGirl, "noGirl.png", "noGirl.png", 0.32f, 0.545f},
+        {kTagConfirmBoy, "SelSexSub3.png", "SelSexSub4.png", 0.50f, 0.088f},
+        {kTagConfirmGirl, "SelSexSub.png", "SelSexSub2.png", 0.50f, 0.088f},
+        {kTagBack, "SelSexBack.png", "SelSexBack2.png", 0.10f, 0.90f},
     };
-    eng::Ref<eng::MenuItemImage> boy = item("noBoy.png", "noBoy.png", {0.737f * w, 0.525f * h}, kTagBoy);
-    eng::Ref<eng::MenuItemImage> girl = item("noGirl.png", "noGirl.png", {0.32f * w, 0.545f * h}, kTagGirl);
-    eng::Ref<eng::MenuItemImage> okBoy =
-        item("SelSexSub3.png", "SelSexSub4.png", {0.50f * w, 0.088f * h}, kTagConfirmBoy);
-    eng::Ref<eng::MenuItemImage> okGirl =
-        item("SelSexSub.png", "SelSexSub2.png", {0.50f * w, 0.088f * h}, kTagConfirmGirl);
-    eng::Ref<eng::MenuItemImage> back = item("SelSexBack.png", "SelSexBack2.png", {0.10f * w, 0.90f * h}, kTagBack);
-    m_pConfirmBoy = okBoy.get();
-    m_pConfirmGirl = okGirl.get();
-    eng::Ref<eng::Menu> menu = eng::Menu::create(boy, girl, okBoy, okGirl, back);
-    menu->setPosition(0, 0);
+    eng::Ref<eng::Menu> menu = BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); });
+    m_pConfirmBoy = dynamic_cast<eng::MenuItem*>(menu->getChildByTag(kTagConfirmBoy));
+    m_pConfirmGirl = dynamic_cast<eng::MenuItem*>(menu->getChildByTag(kTagConfirmGirl));
     addChild(menu, 2, kTagMenu);
 
     ShowPick(m_nSex);

@@ -1,10 +1,11 @@
 #include "results/Achievement.h"
 
 #include <cstdio>
-#include <vector>
+#include <string>
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "round/RoundResult.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
@@ -31,10 +32,8 @@ void CAchievementCell::onEnter() {
     GlobalGameRecord.LoadRecord();
     const tagGameRecordData& rec = GlobalGameRecord.m_GameRecord;
     for (int n = 1; n <= kRows; ++n) {
-        eng::Ref<eng::Sprite> row = eng::Sprite::createWithSpriteFrameName(RowPicture(n, rec.Success[n - 1].bDone != 0));
-        row->setPosition(x, (kRows + 1 - n) * kRowGap * sc.height);
-        GlobalUtil::setScale(row.get());
-        addChild(row, 0);
+        const std::string picture = RowPicture(n, rec.Success[n - 1].bDone != 0);
+        addChild(CreateScaledSprite(picture.c_str(), {x, (kRows + 1 - n) * kRowGap * sc.height}), 0);
     }
 }
 
@@ -79,7 +78,6 @@ void CAchievement::onEnter() {
     eng::Layer::onEnter();
     setTouchEnabled(true);
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
     eng::Ref<CAchievementCell> list = CAchievementCell::create();
@@ -87,24 +85,13 @@ void CAchievement::onEnter() {
     list->setPosition(0, LowestListY());
     addChild(list, kZList, kTagList);
 
-    auto picture = [&](eng::Ref<eng::Sprite> s, float x, float y, int z) {
-        s->setPosition(x * w, y * h);
-        GlobalUtil::setScale(s.get());
-        addChild(s, z);
-    };
-    picture(eng::Sprite::create("ImgCommon/DefaultBack.png"), 0.50f, 0.50f, kZBack);
-    picture(eng::Sprite::createWithSpriteFrameName("ImgBackSmall.png"), 0.50f, 0.825f, kZFrame);
-    picture(eng::Sprite::createWithSpriteFrameName("ImgTitle.png"), 0.50f, 0.75f, kZTitle);
-    picture(eng::Sprite::createWithSpriteFrameName("ImgW.png"), 0.50f, 0.87f, kZHeading);
+    addChild(CreateScaledImage("ImgCommon/DefaultBack.png", {0.50f * w, 0.50f * h}), kZBack);
+    addChild(CreateScaledSprite("ImgBackSmall.png", {0.50f * w, 0.825f * h}), kZFrame);
+    addChild(CreateScaledSprite("ImgTitle.png", {0.50f * w, 0.75f * h}), kZTitle);
+    addChild(CreateScaledSprite("ImgW.png", {0.50f * w, 0.87f * h}), kZHeading);
 
-    eng::Ref<eng::MenuItemImage> close = eng::MenuItemImage::createWithFrames(
-        "ImgClose1.png", "ImgClose2.png", "", [this](eng::Node* sender) { backCallback(sender); });
-    close->setPosition(0.10f * w, 0.90f * h);
-    close->setScale(sc.width, sc.height);
-    close->setTag(kTagClose);
-    eng::Ref<eng::Menu> menu = eng::Menu::create(std::vector<eng::Ref<eng::MenuItem>>{close});
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    static const tagButtonDef kButtons[] = {{kTagClose, "ImgClose1.png", "ImgClose2.png", 0.10f, 0.90f}};
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 }
 
 void CAchievement::onExit() {

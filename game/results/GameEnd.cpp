@@ -6,6 +6,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "state/GameStatus.h"
 
 eng::Ref<CGameEnd> CGameEnd::create() { return eng::Ref<CGameEnd>(new CGameEnd()); }
@@ -27,10 +28,7 @@ void CGameEnd::onEnter() {
     const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgGameEnd/ImgGameEndBK1.png");
-    back->setPosition(0.50f * w, 0.50f * h);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgGameEnd/ImgGameEndBK1.png", {0.50f * w, 0.50f * h}), kZBack);
 
     // Four quarters pivoting near their lower-left corner make one wheel
     // turning about a point below the window.
@@ -44,16 +42,11 @@ void CGameEnd::onEnter() {
         addChild(quarter, kZWheel);
     }
 
-    eng::Ref<eng::Sprite> rise = eng::Sprite::create("ImgGameEnd/ImgGameEndBK2.png");
-    rise->setPosition(0.50f * w, 0.0f);
-    GlobalUtil::setScale(rise.get());
+    eng::Ref<eng::Sprite> rise = CreateScaledImage("ImgGameEnd/ImgGameEndBK2.png", {0.50f * w, 0.0f});
     rise->runAction(eng::MoveTo::create(kRiseSeconds, {0.50f * w, h}));
     addChild(rise, kZRise);
 
-    eng::Ref<eng::Sprite> front = eng::Sprite::create("ImgGameEnd/ImgGameEndBK3.png");
-    front->setPosition(0.50f * w, 0.50f * h);
-    GlobalUtil::setScale(front.get());
-    addChild(front, kZFront);
+    addChild(CreateScaledImage("ImgGameEnd/ImgGameEndBK3.png", {0.50f * w, 0.50f * h}), kZFront);
 
     eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
         "ImgGameEndBtnCon1.png", "ImgGameEndBtnCon2.png", "", [this](eng::Node* sender) { backCallback(sender); });
@@ -70,10 +63,7 @@ void CGameEnd::onEnter() {
 }
 
 void CGameEnd::AddRunner(const char* body, const char* runFormat, float x, float y) {
-    eng::Ref<eng::Sprite> still = eng::Sprite::createWithSpriteFrameName(body);
-    still->setPosition(x, y);
-    GlobalUtil::setScale(still.get());
-    addChild(still, kZRunner);
+    addChild(CreateScaledSprite(body, {x, y}), kZRunner);
 
     std::vector<std::string> frames;
     char name[64];
@@ -81,9 +71,7 @@ void CGameEnd::AddRunner(const char* body, const char* runFormat, float x, float
         std::snprintf(name, sizeof name, runFormat, i);
         frames.emplace_back(name);
     }
-    eng::Ref<eng::Sprite> legs = eng::Sprite::createWithSpriteFrameName(frames.front());
-    legs->setPosition(x, y);
-    GlobalUtil::setScale(legs.get());
+    eng::Ref<eng::Sprite> legs = CreateScaledSprite(frames.front().c_str(), {x, y});
     legs->runAction(eng::RepeatForever::create(
         eng::Animate::create(eng::Animation::createWithFrameNames(frames, kRunFrameSeconds))));
     addChild(legs, kZRunner);

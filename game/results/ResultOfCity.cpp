@@ -1,11 +1,11 @@
 #include "results/ResultOfCity.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "app/GlobalUtil.h"
 #include "app/HostBridge.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 
@@ -40,21 +40,11 @@ void CResultOfCity::onEnter() {
     // Rebuilt straight over itself, the old screen's exit has just unloaded the atlas.
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile(kAtlas);
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("BackGround.png");
-    back->setPosition(0.50f * w, 0.50f * h);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledSprite("BackGround.png", {0.50f * w, 0.50f * h}), kZBack);
 
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
-    static const Button kButtons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagReturn, "BtnReturn.png", "BtnReturn1.png", 0.10f, 0.90f},
         {kTagContinue, "BtnContinue.png", "BtnContinue1.png", 0.50f, 0.36f},
         {kTagAnswers, "cankaodaan1.png", "cankaodaan2.png", 0.50f, 0.25f},
@@ -62,25 +52,11 @@ void CResultOfCity::onEnter() {
         {kTagFreeGold, "BtnMianFei1.png", "BtnMianFei2.png", 0.62f, 0.10f},
         {kTagAchievement, "BtnChengJiu1.png", "BtnChengJiu2.png", 0.85f, 0.10f},
     };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Button& b : kButtons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
-            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
-        item->setPosition(b.x * w, b.y * h);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 
     char name[32];
     std::snprintf(name, sizeof name, "City_%d.png", g_GameStatus.GetCityID());
-    eng::Ref<eng::Sprite> title = eng::Sprite::createWithSpriteFrameName(name);
-    title->setPosition(0.50f * w, 0.94f * h);
-    GlobalUtil::setScale(title.get());
-    addChild(title, kZNumber);
+    addChild(CreateScaledSprite(name, {0.50f * w, 0.94f * h}), kZNumber);
 
     const int seconds = g_GameStatus.GetCurGameTime();
     DrawNumber(this, seconds / 60, {0.50f * w, 0.6745f * h}, "Num", kZNumber, kTagMinutes, 10, 0, 4);
@@ -88,12 +64,8 @@ void CResultOfCity::onEnter() {
     DrawNumber(this, g_GameStatus.GetCurGameResult(), {0.39f * w, 0.60f * h}, "Num", kZNumber, kTagGold, 10, 0, 5);
 
     const int level = g_GameStatus.GetCurGameLevel();
-    for (int i = 0; level >= 1 && level <= 3 && i < level; ++i) {
-        eng::Ref<eng::Sprite> star = eng::Sprite::createWithSpriteFrameName("ResultLevel.png");
-        star->setPosition(kStarX[level - 1][i] * w, 0.50f * h);
-        GlobalUtil::setScale(star.get());
-        addChild(star, kZStar);
-    }
+    for (int i = 0; level >= 1 && level <= 3 && i < level; ++i)
+        addChild(CreateScaledSprite("ResultLevel.png", {kStarX[level - 1][i] * w, 0.50f * h}), kZStar);
 
     if (m_bNewResult && BookNewResult()) AddLight();
 
@@ -153,9 +125,7 @@ bool CResultOfCity::BookNewResult() {
 
 void CResultOfCity::AddLight() {
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> light = eng::Sprite::createWithSpriteFrameName("light.png");
-    light->setPosition(0.85f * win.width, 0.122f * win.height);
-    GlobalUtil::setScale(light.get());
+    eng::Ref<eng::Sprite> light = CreateScaledSprite("light.png", {0.85f * win.width, 0.122f * win.height});
     light->runAction(eng::RepeatForever::create(eng::RotateBy::create(kLightTurnSeconds, 360.0f)));
     addChild(light, kZLight);
 }

@@ -7,6 +7,7 @@
 #include "app/GlobalUtil.h"
 #include "app/HostBridge.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 #include "state/GlobalGameUnits.h"
@@ -83,10 +84,7 @@ void CResultOfProvice::onEnter() {
     const bool girl = rec.nSex == 1;
     const int bonus = won ? GirlBonus(rec.nSex, rec.nSkillLevel, total) : 0;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgResultOfProvice/Background.png");
-    back->setPosition(0.50f * w, 0.50f * h);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgResultOfProvice/Background.png", {0.50f * w, 0.50f * h}), kZBack);
 
     auto button = [&](const char* normal, const char* pressed, int tag, float x, float y) {
         eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
@@ -104,10 +102,7 @@ void CResultOfProvice::onEnter() {
     else
         items.push_back(button("Onceagain1.png", "Onceagain2.png", kTagOnceAgain, 0.50f, 0.32f));
 
-    eng::Ref<eng::Sprite> verdict = eng::Sprite::createWithSpriteFrameName(won ? "ImgSuccess.png" : "ImgNoSuccess.png");
-    verdict->setPosition(0.75f * w, 0.45f * h);
-    GlobalUtil::setScale(verdict.get());
-    addChild(verdict, kZVerdict);
+    addChild(CreateScaledSprite(won ? "ImgSuccess.png" : "ImgNoSuccess.png", {0.75f * w, 0.45f * h}), kZVerdict);
 
     if (!won && m_bShowGoShop) AddHint(w, h);
 
@@ -117,19 +112,13 @@ void CResultOfProvice::onEnter() {
 
     char name[32];
     std::snprintf(name, sizeof name, "Provice_%d.png", type);
-    eng::Ref<eng::Sprite> title = eng::Sprite::createWithSpriteFrameName(name);
-    title->setPosition(0.50f * w, 0.90f * h);
-    GlobalUtil::setScale(title.get());
-    addChild(title, kZNumber);
+    addChild(CreateScaledSprite(name, {0.50f * w, 0.90f * h}), kZNumber);
 
     DrawNumber(this, seconds / 60, {0.56f * w, 0.675f * h}, "Num_", kZNumber, kTagMinutes, 10, 0, 4);
     DrawNumber(this, seconds % 60, {0.745f * w, 0.675f * h}, "Num_", kZNumber, kTagSeconds, 10, 0, 4);
     DrawNumber(this, total, {0.47f * w, 0.60f * h}, "Num_", kZNumber, kTagResult, 10, 0, 5);
     if (won && girl) {
-        eng::Ref<eng::Sprite> plus = eng::Sprite::createWithSpriteFrameName("BackPlus.png");
-        plus->setPosition(0.74f * w, 0.50f * h);
-        GlobalUtil::setScale(plus.get());
-        addChild(plus, kZNumber);
+        addChild(CreateScaledSprite("BackPlus.png", {0.74f * w, 0.50f * h}), kZNumber);
         DrawNumber(this, bonus, {0.755f * w, 0.50f * h}, "Num_", kZNumber, kTagBonus, 10, 0, 5);
     }
     DrawNumber(this, won ? total : 0, {0.57f * w, 0.50f * h}, "Num_", kZNumber, kTagGold, 10, 0, 5);

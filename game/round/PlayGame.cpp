@@ -8,6 +8,7 @@
 #include "app/GlobalUtil.h"
 #include "app/HostEnv.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "questions/DataBaseRead.h"
 #include "round/PlayGameStop.h"
 #include "state/GameRecord.h"
@@ -278,25 +279,11 @@ void CPlayGame::BuildScreen() {
     const float h = m_szWin.height;
     auto scaled = [this](eng::Node* n) { n->setScale(m_szScale.width, m_szScale.height); };
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgPlayGame/PlayGame_back.png");
-    back->setPosition(0.50f * w, 0.50f * h);
-    scaled(back.get());
-    addChild(back, 1);
-
-    eng::Ref<eng::Sprite> back2 = eng::Sprite::create("ImgPlayGame/PlayGame_back2.png");
-    back2->setPosition(0.50f * w, 0.70f * h);
-    scaled(back2.get());
-    addChild(back2, -1);
-
-    eng::Ref<eng::Sprite> curtain = eng::Sprite::create("ImgPlayGame/PlayGame_Lian.png");
-    curtain->setPosition(0.50f * w, 0.90f * h);
-    scaled(curtain.get());
-    addChild(curtain, 0, kTagCurtain);
-
-    eng::Ref<eng::Sprite> city = eng::Sprite::createWithSpriteFrameName(Frame("PlayGame_City", m_nCityID));
-    city->setPosition(0.50f * w, 0.975f * h);
-    scaled(city.get());
-    addChild(city, 1);
+    // m_szScale was read just before: the shared helpers scale by the same factors.
+    addChild(CreateScaledImage("ImgPlayGame/PlayGame_back.png", {0.50f * w, 0.50f * h}), 1);
+    addChild(CreateScaledImage("ImgPlayGame/PlayGame_back2.png", {0.50f * w, 0.70f * h}), -1);
+    addChild(CreateScaledImage("ImgPlayGame/PlayGame_Lian.png", {0.50f * w, 0.90f * h}), 0, kTagCurtain);
+    addChild(CreateScaledSprite(Frame("PlayGame_City", m_nCityID).c_str(), {0.50f * w, 0.975f * h}), 1);
 
     eng::Ref<CPlayGameStop> stop = CPlayGameStop::create();
     stop->SetCPlayGame(this);
@@ -327,9 +314,8 @@ void CPlayGame::BuildScreen() {
     }
 
     for (int i = 0; i < 4; ++i) {
-        eng::Ref<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName(Frame("ToolEnble", i + 1));
-        mark->setPosition((0.215f + 0.19f * static_cast<float>(i)) * w, kToolY * h);
-        scaled(mark.get());
+        eng::Ref<eng::Sprite> mark = CreateScaledSprite(Frame("ToolEnble", i + 1).c_str(),
+                                                        {(0.215f + 0.19f * static_cast<float>(i)) * w, kToolY * h});
         mark->setVisible(false);
         m_pToolMark[i] = mark.get();
         addChild(mark, 5, kTagToolMark + i);
@@ -346,10 +332,7 @@ void CPlayGame::BuildScreen() {
     m_pMenu = menu.get();
     addChild(menu, 2);
 
-    eng::Ref<eng::Sprite> tray = eng::Sprite::createWithSpriteFrameName("PlayGame_Jnb.png");
-    tray->setPosition(0.50f * w, 0.39f * h);
-    scaled(tray.get());
-    addChild(tray, 1);
+    addChild(CreateScaledSprite("PlayGame_Jnb.png", {0.50f * w, 0.39f * h}), 1);
 
     for (int i = 0; i < kTimeBarPairs; ++i) {
         const float x = (0.14f + 0.067f * static_cast<float>(i)) * w;

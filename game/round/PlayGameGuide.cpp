@@ -4,6 +4,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 
 eng::Ref<CPlayGameGuide> CPlayGameGuide::create() { return eng::Ref<CPlayGameGuide>(new CPlayGameGuide()); }
 
@@ -22,16 +23,11 @@ CPlayGameGuide::CPlayGameGuide() {
 void CPlayGameGuide::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> center = eng::Sprite::createWithSpriteFrameName("GuideCenter.png");
-    center->setPosition(0.50f * win.width, 0.50f * win.height);
-    GlobalUtil::setScale(center.get());
-    addChild(center, 0);
+    addChild(CreateScaledSprite("GuideCenter.png", {0.50f * win.width, 0.50f * win.height}), 0);
     for (int i = 0; i < kPages; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Guide%d.png", i);
-        eng::Ref<eng::Sprite> page = eng::Sprite::createWithSpriteFrameName(name);
-        page->setPosition(0.507f * win.width, 0.462f * win.height);
-        GlobalUtil::setScale(page.get());
+        eng::Ref<eng::Sprite> page = CreateScaledSprite(name, {0.507f * win.width, 0.462f * win.height});
         page->setVisible(i == 0);
         addChild(page, 0, i);
     }

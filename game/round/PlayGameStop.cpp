@@ -1,11 +1,11 @@
 #include "round/PlayGameStop.h"
 
 #include <string>
-#include <vector>
 
 #include "app/GlobalUtil.h"
 #include "app/HostBridge.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "round/PlayGame.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
@@ -16,27 +16,13 @@ eng::Ref<CPlayGameStop> CPlayGameStop::create() { return eng::Ref<CPlayGameStop>
 void CPlayGameStop::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgCommon/MasklayerBack.png");
-    back->setPosition(0.50f * w, 0.50f * h);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgCommon/MasklayerBack.png", {0.50f * w, 0.50f * h}), kZBack);
+    addChild(CreateScaledSprite("PlayGame_Stop.png", {0.50f * w, 0.50f * h}), kZBack);
 
-    eng::Ref<eng::Sprite> panel = eng::Sprite::createWithSpriteFrameName("PlayGame_Stop.png");
-    panel->setPosition(0.50f * w, 0.50f * h);
-    GlobalUtil::setScale(panel.get());
-    addChild(panel, kZBack);
-
-    struct Item {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
     // The four switches use one picture for both states.
-    static const Item kItems[] = {
+    static const tagButtonDef kItems[] = {
         {kTagLeave, "PlayGame_Stop5.png", "PlayGame_Stop6.png", 0.25f, 0.65f},
         {kTagResume, "PlayGame_Stop3.png", "PlayGame_Stop4.png", 0.50f, 0.63f},
         {kTagRestart, "PlayGame_Stop1.png", "PlayGame_Stop2.png", 0.75f, 0.65f},
@@ -46,17 +32,7 @@ void CPlayGameStop::onEnter() {
         {kTagSoundOff, "PlayGameSoundClose.png", "PlayGameSoundClose.png", 0.71f, 0.53f},
         {kTagWebPage, "PlayGame_GuangGao.png", "PlayGame_GuangGao.png", 0.50f, 0.229f},
     };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Item& it : kItems) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
-            it.normal, it.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
-        item->setPosition(it.x * w, it.y * h);
-        item->setScale(sc.width, sc.height);
-        item->setTag(it.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
+    eng::Ref<eng::Menu> menu = BuildButtonMenu(kItems, [this](eng::Node* sender) { backCallback(sender); });
     m_pMenu = menu.get();
     addChild(menu, kZMenu, kTagMenu);
 

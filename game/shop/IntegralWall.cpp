@@ -1,10 +1,9 @@
 #include "shop/IntegralWall.h"
 
-#include <vector>
-
 #include "app/GlobalUtil.h"
 #include "app/HostBridge.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
@@ -35,38 +34,17 @@ CIntegralWall::CIntegralWall() {
 void CIntegralWall::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgIntegralWall/WallBack.png");
-    back->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgIntegralWall/WallBack.png", {w * 0.50f, h * 0.50f}), kZBack);
 
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
-    static const Button kButtons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagReturn, "WallBtnBack.png", "WallBtnBack2.png", 0.10f, 0.90f},
         {kTagGetMoney, "WallBtnGetMoney.png", "WallBtnGetMoney2.png", 0.835f, 0.455f},
         {kTagOpenWall, "WallBtnOpen.png", "WallBtnOpen2.png", 0.50f, 0.22f},
         {kTagCost, "WallBtnCost.png", "WallBtnCost2.png", 0.50f, 0.09f},
     };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Button& b : kButtons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
-            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
-        item->setPosition(w * b.x, h * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 
     // A balance check starts as soon as the screen is in.
     m_nCheckMode = kModeShow;
@@ -77,9 +55,7 @@ void CIntegralWall::onEnter() {
     const char* const kMessages[2] = {"WallMok.png", "WallNoM.png"};
     const int kMessageTags[2] = {kTagSuccess, kTagNoPoints};
     for (int i = 0; i < 2; ++i) {
-        eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(kMessages[i]);
-        s->setPosition(w * 0.50f, h * 0.50f);
-        GlobalUtil::setScale(s.get());
+        eng::Ref<eng::Sprite> s = CreateScaledSprite(kMessages[i], {w * 0.50f, h * 0.50f});
         s->setVisible(false);
         addChild(s, kZMessage, kMessageTags[i]);
     }

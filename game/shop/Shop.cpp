@@ -1,11 +1,11 @@
 #include "shop/Shop.h"
 
 #include <string>
-#include <vector>
 
 #include "app/GlobalUtil.h"
 #include "app/HostBridge.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -30,42 +30,18 @@ CShop::CShop() {
 void CShop::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("ImgShopBK.png");
-    back->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledSprite("ImgShopBK.png", {w * 0.50f, h * 0.50f}), kZBack);
 
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        bool fromFile;
-        float x, y;
+    static const tagButtonDef kButtons[] = {
+        {kTagReturn, "ImgShopReturn1.png", "ImgShopReturn2.png", 0.10f, 0.90f},
+        {kTagTools, "ImgShopByTool1.png", "ImgShopByTool2.png", 0.50f, 0.47f},
+        {kTagSkills, "ImgShopUpLevel1.png", "ImgShopUpLevel2.png", 0.50f, 0.37f},
+        {kTagFreeGold, "ImgShopMianFeiLB1.png", "ImgShopMianFeiLB2.png", 0.50f, 0.17f},
+        {kTagMusic, "ImgShop/downMusic1.png", "ImgShop/downMusic2.png", 0.50f, 0.07f, true},
     };
-    static const Button kButtons[] = {
-        {kTagReturn, "ImgShopReturn1.png", "ImgShopReturn2.png", false, 0.10f, 0.90f},
-        {kTagTools, "ImgShopByTool1.png", "ImgShopByTool2.png", false, 0.50f, 0.47f},
-        {kTagSkills, "ImgShopUpLevel1.png", "ImgShopUpLevel2.png", false, 0.50f, 0.37f},
-        {kTagFreeGold, "ImgShopMianFeiLB1.png", "ImgShopMianFeiLB2.png", false, 0.50f, 0.17f},
-        {kTagMusic, "ImgShop/downMusic1.png", "ImgShop/downMusic2.png", true, 0.50f, 0.07f},
-    };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Button& b : kButtons) {
-        auto cb = [this](eng::Node* sender) { backCallback(sender); };
-        eng::Ref<eng::MenuItemImage> item = b.fromFile
-                                                ? eng::MenuItemImage::create(b.normal, b.pressed, cb)
-                                                : eng::MenuItemImage::createWithFrames(b.normal, b.pressed, "", cb);
-        item->setPosition(w * b.x, h * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 
     GlobalGameRecord.LoadRecord();
     DrawGold(GlobalGameRecord.m_GameRecord.nGold);

@@ -5,6 +5,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -33,17 +34,13 @@ CSkillUpgrade::CSkillUpgrade() {
 void CSkillUpgrade::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
     GlobalGameRecord.LoadRecord();
     const tagGameRecordData& rec = GlobalGameRecord.m_GameRecord;
     m_nSex = rec.nSex;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgSkill/ImgSkill_BK.png");
-    back->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgSkill/ImgSkill_BK.png", {w * 0.50f, h * 0.50f}), kZBack);
 
     eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
     dlg->SetCallBackObject(this, CMaskDialog::kOwnerSkillUpgrade);
@@ -90,38 +87,16 @@ void CSkillUpgrade::onEnter() {
     addChild(dlg, kZMaskDlg);
 
     const char* character = m_nSex == kGirl ? "ImgSkill_Girl.png" : m_nSex == kBoy ? "ImgSkill_Boy.png" : nullptr;
-    if (character) {
-        eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(character);
-        s->setPosition(w * 0.50f, h * 0.35f);
-        GlobalUtil::setScale(s.get());
-        addChild(s, kZCharacter);
-    }
+    if (character) addChild(CreateScaledSprite(character, {w * 0.50f, h * 0.35f}), kZCharacter);
 
     DrawGold(rec.nGold);
     DrawLevel(ShopEconomy::SkillLevel(rec));
 
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
-    static const Button kButtons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagReturn, "ImgSkill_Return1.png", "ImgSkill_Return2.png", 0.10f, 0.90f},
         {kTagUp, "ImgSkill_Up1.png", "ImgSkill_Up2.png", 0.50f, 0.10f},
     };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Button& b : kButtons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
-            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
-        item->setPosition(w * b.x, h * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu, kTagMenu);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu, kTagMenu);
 }
 
 void CSkillUpgrade::onExit() {
@@ -146,18 +121,12 @@ void CSkillUpgrade::DrawLevel(int level) {
         char name[64];
         std::snprintf(name, sizeof name, m_nSex == kGirl ? "ImgSkill_GirlLevel%d.png" : "ImgSkill_BoyLevel%d.png",
                       level);
-        eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(name);
-        s->setPosition(w * 0.498f, h * 0.29f);
-        GlobalUtil::setScale(s.get());
-        addChild(s, kZLevel, kTagLevelPicture);
+        addChild(CreateScaledSprite(name, {w * 0.498f, h * 0.29f}), kZLevel, kTagLevelPicture);
     }
 
     for (int i = 0; i < ShopEconomy::kSkillLevelMax; ++i) removeChildByTag(kTagMark1 + i, true);
     for (int i = 0; i < level && i < ShopEconomy::kSkillLevelMax; ++i) {
-        eng::Ref<eng::Sprite> mark = eng::Sprite::createWithSpriteFrameName("ImgSkill_SkillLevel.png");
-        mark->setPosition(w * kMarkX[i], h * 0.235f);
-        GlobalUtil::setScale(mark.get());
-        addChild(mark, kZLevel, kTagMark1 + i);
+        addChild(CreateScaledSprite("ImgSkill_SkillLevel.png", {w * kMarkX[i], h * 0.235f}), kZLevel, kTagMark1 + i);
     }
 
     const int price = ShopEconomy::NextSkillPrice(level);

@@ -4,6 +4,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
@@ -57,10 +58,7 @@ void CToolShop::onEnter() {
     const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgToolShop/ImgTool_BK.png");
-    back->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgToolShop/ImgTool_BK.png", {w * 0.50f, h * 0.50f}), kZBack);
 
     auto cb = [this](eng::Node* sender) { backCallback(sender); };
     std::vector<eng::Ref<eng::MenuItem>> items;
@@ -74,23 +72,11 @@ void CToolShop::onEnter() {
         row->setTag(kTagRow0 + r);
         items.push_back(row);
     }
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
-    static const Button kButtons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagBuy, "ImgTool_BtnBuy1.png", "ImgTool_BtnBuy2.png", 0.50f, 0.08f},
         {kTagReturn, "ImgTool_BtnReturn1.png", "ImgTool_BtnReturn2.png", 0.10f, 0.90f},
     };
-    for (const Button& b : kButtons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(b.normal, b.pressed, "", cb);
-        item->setPosition(w * b.x, h * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
+    for (const tagButtonDef& b : kButtons) items.push_back(CreateButtonItem(b, cb));
     eng::Ref<eng::Menu> menu = eng::Menu::create(items);
     menu->setPosition(0, 0);
     m_pMenu = menu.get();
@@ -254,9 +240,7 @@ void CToolShop::AddMove(int row) {
     const int tag = m_FreeTags.front();
     m_FreeTags.pop_front();
 
-    eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName("ImgToolAddUp.png");
-    s->setPosition(start);
-    GlobalUtil::setScale(s.get());
+    eng::Ref<eng::Sprite> s = CreateScaledSprite("ImgToolAddUp.png", start);
     addChild(s, kZAddUp, tag);
     s->runAction(eng::Sequence::create(
         eng::MoveTo::create(kAddUpRiseSeconds, {start.x, start.y + kAddUpRise * sc.height}),

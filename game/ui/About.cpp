@@ -6,6 +6,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
@@ -21,9 +22,7 @@ eng::Ref<eng::Sprite> Runner(const char* format, float x, float y) {
         std::snprintf(name, sizeof name, format, i);
         names.emplace_back(name);
     }
-    eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(names.front());
-    s->setPosition(x, y);
-    GlobalUtil::setScale(s.get());
+    eng::Ref<eng::Sprite> s = CreateScaledSprite(names.front().c_str(), {x, y});
     s->runAction(eng::RepeatForever::create(
         eng::Animate::create(eng::Animation::createWithFrameNames(names, CAbout::kRunFrameSeconds))));
     return s;
@@ -47,39 +46,20 @@ CAbout::CAbout() {
 void CAbout::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> center = eng::Sprite::create("ImgAbout/AboutCenter.png");
-    center->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(center.get());
-    addChild(center, kZCenter);
+    addChild(CreateScaledImage("ImgAbout/AboutCenter.png", {w * 0.50f, h * 0.50f}), kZCenter);
 
     // Its centre lies below the screen: only the top of the disc shows, turning.
-    eng::Ref<eng::Sprite> city = eng::Sprite::create("ImgAbout/AboutCity.png");
-    city->setPosition(w * 0.50f, h * -0.60f);
-    GlobalUtil::setScale(city.get());
+    eng::Ref<eng::Sprite> city = CreateScaledImage("ImgAbout/AboutCity.png", {w * 0.50f, h * -0.60f});
     addChild(city, kZCity);
     city->runAction(eng::RepeatForever::create(eng::RotateBy::create(kCityTurnSeconds, 360.0f)));
 
-    eng::Ref<eng::Sprite> land = eng::Sprite::createWithSpriteFrameName("AboutLand.png");
-    land->setPosition(w * 0.50f, h * 0.03f);
-    GlobalUtil::setScale(land.get());
-    addChild(land, kZLand);
+    addChild(CreateScaledSprite("AboutLand.png", {w * 0.50f, h * 0.03f}), kZLand);
+    addChild(CreateScaledSprite("AboutChild.png", {w * 0.50f, h * 0.42f}), kZChild);
 
-    eng::Ref<eng::Sprite> child = eng::Sprite::createWithSpriteFrameName("AboutChild.png");
-    child->setPosition(w * 0.50f, h * 0.42f);
-    GlobalUtil::setScale(child.get());
-    addChild(child, kZChild);
-
-    eng::Ref<eng::MenuItemImage> backItem = eng::MenuItemImage::createWithFrames(
-        "AboutBack.png", "AboutBack2.png", "", [this](eng::Node* sender) { backCallback(sender); });
-    backItem->setPosition(w * 0.10f, h * 0.90f);
-    backItem->setScale(sc.width, sc.height);
-    backItem->setTag(kTagBack);
-    eng::Ref<eng::Menu> menu = eng::Menu::create(backItem);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    static const tagButtonDef kButtons[] = {{kTagBack, "AboutBack.png", "AboutBack2.png", 0.10f, 0.90f}};
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 
     addChild(Runner("AboutBoyRun%d.png", w * 0.20f, h * 0.07f), kZRunner);
     addChild(Runner("AboutGirlRun%d.png", w * 0.76f, h * 0.07f), kZRunner);

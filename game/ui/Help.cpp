@@ -2,6 +2,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -24,21 +25,13 @@ CHelp::CHelp() {
 void CHelp::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("ImgHelpBackground.png");
-    back->setPosition(win.width * 0.50f, win.height * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledSprite("ImgHelpBackground.png", {win.width * 0.50f, win.height * 0.50f}), kZBack);
 
-    eng::Ref<eng::MenuItemImage> ret = eng::MenuItemImage::createWithFrames(
-        "ImgHelpBtnRetun.png", "ImgHelpBtnRetun2.png", "", [this](eng::Node* sender) { backCallback(sender); });
-    ret->setPosition(win.width * 0.10f, win.height * 0.90f);
-    ret->setScale(sc.width, sc.height);
-    ret->setTag(kTagReturn);
-    eng::Ref<eng::Menu> menu = eng::Menu::create(ret);
-    menu->setPosition(0, 0);
-    addChild(menu, kZMenu);
+    static const tagButtonDef kButtons[] = {
+        {kTagReturn, "ImgHelpBtnRetun.png", "ImgHelpBtnRetun2.png", 0.10f, 0.90f},
+    };
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZMenu);
 }
 
 void CHelp::onExit() {

@@ -7,6 +7,7 @@
 #include "app/GlobalUtil.h"
 #include "app/HostBridge.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/menu/Menu.h"
@@ -27,13 +28,6 @@ std::vector<std::string> FrameNames(const char* format, int first, int last) {
         names.emplace_back(name);
     }
     return names;
-}
-
-eng::Ref<eng::Sprite> ScaledFrame(const char* frame, float x, float y) {
-    eng::Ref<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(frame);
-    s->setPosition(x, y);
-    GlobalUtil::setScale(s.get());
-    return s;
 }
 
 }  // namespace
@@ -58,25 +52,14 @@ CIndex::CIndex() {
 void CIndex::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgIndex/startback.png");
-    back->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgIndex/startback.png", {w * 0.50f, h * 0.50f}), kZBack);
+    addChild(CreateScaledSprite("startlogo.png", {w * 0.50f, h * 0.55f}), kZArt);
+    addChild(CreateScaledSprite("RightEye1.png", {w * 0.545f, h * 0.645f}), kZArt, kTagRightEye);
+    addChild(CreateScaledSprite("ImgBianPao_Main.png", {w * 0.611f, h * 0.57f}), kZArt);
 
-    addChild(ScaledFrame("startlogo.png", w * 0.50f, h * 0.55f), kZArt);
-    addChild(ScaledFrame("RightEye1.png", w * 0.545f, h * 0.645f), kZArt, kTagRightEye);
-    addChild(ScaledFrame("ImgBianPao_Main.png", w * 0.611f, h * 0.57f), kZArt);
-
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
-    static const Button kButtons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagStart, "btnStart.png", "btnStart2.png", 0.50f, 0.33f},
         {kTagSetGame, "btnSetGame.png", "btnSetGame2.png", 0.88f, 0.10f},
         {kTagCiDian, "btncidian.png", "btncidian2.png", 0.13f, 0.10f},
@@ -84,18 +67,7 @@ void CIndex::onEnter() {
         {kTagShare, "btnfenxiang.png", "btnfenxiang2.png", 0.63f, 0.10f},
         {kTagHelp, "btnangzhu.png", "btnangzhu2.png", 0.90f, 0.90f},
     };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Button& b : kButtons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
-            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
-        item->setPosition(w * b.x, h * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    addChild(menu, kZArt);
+    addChild(BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); }), kZArt);
 
     // The music runs all the time; the setting only moves its volume.
     GlobalGameRecord.LoadRecord();
@@ -114,7 +86,7 @@ void CIndex::onEnter() {
     m_pExitDlg = dlg.get();
     addChild(dlg, kZExitDlg);
 
-    m_rcShengTai = ScaledFrame("ImgShengTai_1.png", w * 0.20f, h * 0.92f)->boundingBox();
+    m_rcShengTai = CreateScaledSprite("ImgShengTai_1.png", {w * 0.20f, h * 0.92f})->boundingBox();
 
     ShowImgAD();
 }
@@ -200,7 +172,7 @@ void CIndex::onTouchEnded(eng::Touch* touch) {
 
 void CIndex::EyeAnimation1() {
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> eye = ScaledFrame("LeftEye3.png", win.width * 0.22f, win.height * 0.615f);
+    eng::Ref<eng::Sprite> eye = CreateScaledSprite("LeftEye3.png", {win.width * 0.22f, win.height * 0.615f});
     addChild(eye, kZArt);
     eng::Ref<eng::Animate> blink =
         eng::Animate::create(eng::Animation::createWithFrameNames(FrameNames("LeftEye%d.png", 1, 3), kLeftEyeFrameSeconds));
@@ -213,7 +185,7 @@ void CIndex::EyeAnimation2(eng::Node* node) {
     if (node) node->removeFromParent();
     if (eng::Node* still = getChildByTag(kTagRightEye)) still->setVisible(false);
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> eye = ScaledFrame("RightEye1.png", win.width * 0.545f, win.height * 0.645f);
+    eng::Ref<eng::Sprite> eye = CreateScaledSprite("RightEye1.png", {win.width * 0.545f, win.height * 0.645f});
     addChild(eye, kZArt);
     eng::Ref<eng::Animate> blink = eng::Animate::create(
         eng::Animation::createWithFrameNames(FrameNames("RightEye%d.png", 1, 3), kRightEyeFrameSeconds));
@@ -228,7 +200,7 @@ void CIndex::EyeAnimation(eng::Node* node) {
 
 void CIndex::BianPaoAnimation() {
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> s = ScaledFrame("ImgBianPao_1.png", win.width * 0.82f, win.height * 0.45f);
+    eng::Ref<eng::Sprite> s = CreateScaledSprite("ImgBianPao_1.png", {win.width * 0.82f, win.height * 0.45f});
     addChild(s, kZArt);
     s->runAction(eng::RepeatForever::create(eng::Animate::create(
         eng::Animation::createWithFrameNames(FrameNames("ImgBianPao_%d.png", 1, 12), kBianPaoFrameSeconds))));
@@ -236,7 +208,7 @@ void CIndex::BianPaoAnimation() {
 
 void CIndex::ShengTaiLandAnimation() {
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> s = ScaledFrame("ImgShengTai_1.png", win.width * 0.20f, win.height * 0.92f);
+    eng::Ref<eng::Sprite> s = CreateScaledSprite("ImgShengTai_1.png", {win.width * 0.20f, win.height * 0.92f});
     addChild(s, kZArt);
     s->runAction(eng::RepeatForever::create(eng::Animate::create(
         eng::Animation::createWithFrameNames(FrameNames("ImgShengTai_%d.png", 1, 8), kShengTaiFrameSeconds))));

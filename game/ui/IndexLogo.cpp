@@ -2,6 +2,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 
@@ -16,10 +17,7 @@ eng::Ref<eng::Scene> CIndexLogo::scene() {
 void CIndexLogo::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    eng::Ref<eng::Sprite> logo = eng::Sprite::create("ImgLogo/IndexLogo.png");
-    logo->setPosition(win.width * 0.50f, win.height * 0.50f);
-    GlobalUtil::setScale(logo.get());
-    addChild(logo, 0);
+    addChild(CreateScaledImage("ImgLogo/IndexLogo.png", {win.width * 0.50f, win.height * 0.50f}), 0);
     schedule(&CIndexLogo::NextScene, kLogoSeconds);
 }
 

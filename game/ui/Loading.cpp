@@ -6,6 +6,7 @@
 
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/file/FileUtils.h"
@@ -48,10 +49,7 @@ void CLoading::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::createWithSpriteFrameName("loadingback.png");
-    back->setPosition(win.width * 0.50f, win.height * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledSprite("loadingback.png", {win.width * 0.50f, win.height * 0.50f}), kZBack);
 
     std::vector<std::string> names;
     char name[32];
@@ -59,9 +57,7 @@ void CLoading::onEnter() {
         std::snprintf(name, sizeof name, "loadingstar%d.png", i);
         names.emplace_back(name);
     }
-    eng::Ref<eng::Sprite> star = eng::Sprite::createWithSpriteFrameName(names.front());
-    star->setPosition(win.width * 0.50f, win.height * 0.59f);
-    GlobalUtil::setScale(star.get());
+    eng::Ref<eng::Sprite> star = CreateScaledSprite(names.front().c_str(), {win.width * 0.50f, win.height * 0.59f});
     addChild(star, kZStar);
     star->runAction(eng::RepeatForever::create(
         eng::Animate::create(eng::Animation::createWithFrameNames(names, kStarFrameSeconds))));

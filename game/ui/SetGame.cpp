@@ -1,9 +1,8 @@
 #include "ui/SetGame.h"
 
-#include <vector>
-
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
+#include "app/ScreenBuild.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
@@ -29,21 +28,11 @@ CSetGame::CSetGame() {
 void CSetGame::onEnter() {
     eng::Layer::onEnter();
     const eng::Size win = eng::Director::instance().getWinSize();
-    const eng::Size sc = GlobalUtil::getScaleValue();
     const float w = win.width, h = win.height;
 
-    eng::Ref<eng::Sprite> back = eng::Sprite::create("ImgSetGame/SetGameBack.png");
-    back->setPosition(w * 0.50f, h * 0.50f);
-    GlobalUtil::setScale(back.get());
-    addChild(back, kZBack);
+    addChild(CreateScaledImage("ImgSetGame/SetGameBack.png", {w * 0.50f, h * 0.50f}), kZBack);
 
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x, y;
-    };
-    static const Button kButtons[] = {
+    static const tagButtonDef kButtons[] = {
         {kTagReturn, "SetGameReturn1.png", "SetGameReturn2.png", 0.10f, 0.90f},
         {kTagAbout, "SetGameAbout.png", "SetGameAbout2.png", 0.50f, 0.26f},
         {kTagCleanAll, "SetGameCleanAll.png", "SetGameCleanAll2.png", 0.50f, 0.13f},
@@ -52,17 +41,7 @@ void CSetGame::onEnter() {
         {kTagSoundOpen, "SetGameSoundOpen.png", "SetGameSoundOpen.png", 0.60f, 0.41f},
         {kTagSoundClose, "SetGameSoundClose.png", "SetGameSoundClose.png", 0.60f, 0.41f},
     };
-    std::vector<eng::Ref<eng::MenuItem>> items;
-    for (const Button& b : kButtons) {
-        eng::Ref<eng::MenuItemImage> item = eng::MenuItemImage::createWithFrames(
-            b.normal, b.pressed, "", [this](eng::Node* sender) { backCallback(sender); });
-        item->setPosition(w * b.x, h * b.y);
-        item->setScale(sc.width, sc.height);
-        item->setTag(b.tag);
-        items.push_back(item);
-    }
-    eng::Ref<eng::Menu> menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
+    eng::Ref<eng::Menu> menu = BuildButtonMenu(kButtons, [this](eng::Node* sender) { backCallback(sender); });
     m_pMenu = menu.get();
     addChild(menu, kZMenu, kTagMenu);
 
