@@ -17,6 +17,8 @@ namespace {
 
 const char* const kTables[6] = {"shenyang", "jilin", "heilongjiang", "GetSpecialQuesTion_sy",
                                 "GetSpecialQuesTion_jl", "GetSpecialQuesTion_hlj"};
+// The source file of each table, as the builder names them.
+const char* const kSourceFiles[6] = {"shenyang", "jilin", "heilongjiang", "cities_sy", "cities_jl", "cities_hlj"};
 
 std::string Tool(const std::string& args) { return std::string(LAOTIE_QUESTIONS_TOOL) + " " + args; }
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
@@ -25,7 +27,7 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 void WriteGoodSources(const fs::path& dir) {
     fs::create_directories(dir);
     for (int t = 0; t < 6; ++t) {
-        std::ofstream f(dir / (std::string(kTables[t]) + ".txt"));
+        std::ofstream f(dir / (std::string(kSourceFiles[t]) + ".txt"));
         f << "# " << kTables[t] << "\n\n";
         int rows = t < 3 ? 100 : 10;
         for (int n = 1; n <= rows; ++n) {

@@ -184,8 +184,9 @@ bool writeTable(sqlite3* db, const std::string& table, const std::vector<Row>& r
 int runBuild(const std::string& contentDir, const std::string& outPath) {
     std::vector<std::pair<std::string, std::vector<Row>>> tables;
     bool ok = true;
-    for (const char* table : kTables) {
-        fs::path src = fs::path(contentDir) / (std::string(table) + ".txt");
+    for (int t = 0; t < 6; ++t) {
+        const char* table = kTables[t];
+        fs::path src = fs::path(contentDir) / (std::string(kSourceFiles[t]) + ".txt");
         if (!fs::exists(src)) {
             fprintf(stderr, "%s: missing, table %s left out\n", src.c_str(), table);
             continue;

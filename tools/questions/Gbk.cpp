@@ -13,6 +13,8 @@ const char* const kTables[6] = {"shenyang",
                                 "GetSpecialQuesTion_sy",
                                 "GetSpecialQuesTion_jl",
                                 "GetSpecialQuesTion_hlj"};
+// The source file of each table under content/questions, without ".txt".
+const char* const kSourceFiles[6] = {"shenyang", "jilin", "heilongjiang", "cities_sy", "cities_jl", "cities_hlj"};
 const char* const kColumns[11] = {"id",      "qkey",    "question",   "answerRight",
                                   "answerA", "answerB", "answerC",    "answerD",
                                   "answerRead", "note", "answerRightIndex"};

@@ -6,6 +6,7 @@ namespace qbank {
 
 // The six tables, ordinary first, in province order.
 extern const char* const kTables[6];
+extern const char* const kSourceFiles[6];  // same order as kTables
 inline bool isSpecialTable(int index) { return index >= 3; }
 // The eleven columns, in the order the game reads them by position.
 extern const char* const kColumns[11];
