@@ -33,161 +33,79 @@ shoot() {
   rm -rf "$data"
 }
 
+# The ways into the game every shot below starts from (a new player, the girl).
+title="wait 7.5"
+chosen="$title
+tapframe btnStart.png
+wait 0.2
+tapframe SelSexSub3.png
+wait 0.2"
+on_map="$chosen
+tapframe SelGame_liaoning.png
+wait 0.5"
+# The first-play guide takes five touches before the round of city 101.
+in_round="$on_map
+tapframe MapStart.png
+wait 0.2
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400
+tap 240 400"
+in_shop="$chosen
+tapframe SelGame_Shangdian.png
+wait 0.2"
+
 # Logo 0–3 s, cross-fade to loading until 4.5 s, title from 6.5 s.
 shoot logo "wait 1"
 shoot loading "wait 5"
-shoot title "wait 7.5"
+shoot title "$title"
 shoot settings-dialog "wait 7
 tapframe btnSetGame.png
 wait 0.2
 tapframe SetGameCleanAll.png
 wait 0.2"
 # Character choice, province selection, the map before and after a walk, a city page.
-shoot character-choice "wait 7.5
+shoot character-choice "$title
 tapframe btnStart.png
 wait 0.2"
-shoot province-selection "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 1"
-shoot map "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 1"
+shoot province-selection "$chosen
+wait 0.8"
+shoot map "$on_map
+wait 0.5"
 # The first round left to run out of time, then on to city 102 (11 road points).
-shoot map-after-walk "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+shoot map-after-walk "$in_round
 wait 200
 tapframe BtnContinue.png
 wait 1.5"
-shoot city-page "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
+shoot city-page "$on_map
 tapframe MapLiaoning1.png
 wait 0.5"
 # Achievements from the title; a province result after ten rounds left to run out (lost, shop hint).
-shoot achievements "wait 7.5
+shoot achievements "$title
 tapframe btnChengJiu.png
 wait 0.2"
-shoot province-result "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+shoot province-result "$in_round
 wait 200
 tapframe BtnContinue.png
 wait 4$(for i in 2 3 4 5 6 7 8 9 10; do printf '\ntapframe MapStart.png\nwait 200\ntapframe BtnContinue.png\nwait 4'; done)"
 # The quiz round at city 101 (reached through the first-play guide), a judged
 # answer, the pause menu, and the city result of a round left to run out.
-shoot round "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+shoot round "$in_round
 wait 10"
-shoot round-judged "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+shoot round-judged "$in_round
 wait 8
 tapframe PlayGame_A.png
 wait 0.5"
-shoot pause-menu "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+shoot pause-menu "$in_round
 wait 8
 tapframe PlayGameStopGame.png
 wait 0.2"
-shoot city-result "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+shoot city-result "$in_round
 wait 200"
 # The notebook from a city result (its help page first), then the dictionary:
 # empty from the title, and with two kept words, the second one opened.
-notebook_script="wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_liaoning.png
-wait 0.5
-tapframe MapStart.png
-wait 0.2
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
-tap 240 400
+notebook_script="$in_round
 wait 8
 tapframe PlayGame_Tool4.png
 wait 200
@@ -199,7 +117,7 @@ tapframe BtnBookHelpClose1.png
 wait 0.2
 drag 240 300 240 340 4
 wait 1"
-shoot dictionary-empty "wait 7.5
+shoot dictionary-empty "$title
 tapframe btncidian.png
 wait 0.3"
 shoot dictionary "$notebook_script
@@ -216,49 +134,19 @@ wait 0.2"
 # The shops from the province selection: the hub, the tool shop with a row
 # picked, the skill upgrade, the offer wall showing the substitute host's
 # points, and the same points turned into gold.
-shoot shop-hub "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_Shangdian.png
-wait 0.2"
-shoot tool-shop "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_Shangdian.png
-wait 0.2
+shoot shop-hub "$in_shop"
+shoot tool-shop "$in_shop
 tapframe ImgShopByTool1.png
 wait 0.2
 tapframe ImgTool_SR1.png
 wait 0.2"
-shoot skill-upgrade "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_Shangdian.png
-wait 0.2
+shoot skill-upgrade "$in_shop
 tapframe ImgShopUpLevel1.png
 wait 0.2"
-shoot offer-wall "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_Shangdian.png
-wait 0.2
+shoot offer-wall "$in_shop
 tapframe ImgShopMianFeiLB1.png
 wait 0.7"
-shoot offer-wall-converted "wait 7.5
-tapframe btnStart.png
-wait 0.2
-tapframe SelSexSub3.png
-wait 0.2
-tapframe SelGame_Shangdian.png
-wait 0.2
+shoot offer-wall-converted "$in_shop
 tapframe ImgShopMianFeiLB1.png
 wait 0.7
 tapframe WallBtnCost.png
