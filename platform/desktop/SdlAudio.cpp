@@ -1,14 +1,32 @@
 #include "platform/desktop/SdlAudio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
 
 namespace host {
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device libasound prints a screenful of its own errors before
+// SDL gives up; our one "audio: ..." line says the same. SDL opens the same
+// library later and finds it loaded with the quiet handler.
+void quietAlsa() {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(ignoreAlsaError);
+}
+
+}  // namespace
 
 bool SdlAudio::open() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         eng::log("audio: %s", SDL_GetError());
         return false;
