@@ -139,14 +139,7 @@ void CResultOfProvice::onEnter() {
 void CResultOfProvice::AddHint(float w, float h) {
     eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
     dlg->SetCallBackObject(this, CMaskDialog::kOwnerResultOfProvice);
-    tagMaskDlgCtlInfo info;
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.strNormal = "ImgProvice_Shop0.png";
-    info.ptPos = {0.50f * w, 0.275f * h};
-    info.nZOrder = kZHintPicture;
-    info.nTag = kTagHintPicture;
-    dlg->AddCtlInfo(info);
-    info.Clear();
+    dlg->AddPicture("ImgProvice_Shop0.png", {0.50f * w, 0.275f * h}, kZHintPicture, false, kTagHintPicture);
     m_pHintDlg = dlg.get();
     addChild(dlg, kZHint);
 }

@@ -48,36 +48,9 @@ void CShop::onEnter() {
 
     eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
     dlg->SetCallBackObject(this, CMaskDialog::kOwnerShop);
-    tagMaskDlgCtlInfo info;
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = true;
-    info.strNormal = "ImgShop/buyMusicBack.png";
-    info.ptPos = {w * 0.50f, h * 0.50f};
-    info.nZOrder = kZDlgQuestion;
-    info.nTag = kTagDlgQuestion;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypeButton;
-    info.bFromFile = true;
-    info.strNormal = "ImgShop/ShopTrue.png";
-    info.strSelected = "ImgShop/ShopTrue2.png";
-    info.ptPos = {w * 0.34f, h * 0.455f};
-    info.nZOrder = kZDlgButton;
-    info.nTag = kTagDlgOK;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypeButton;
-    info.bFromFile = true;
-    info.strNormal = "ImgShop/ShopFalse.png";
-    info.strSelected = "ImgShop/ShopFalse2.png";
-    info.ptPos = {w * 0.66f, h * 0.455f};
-    info.nZOrder = kZDlgButton;
-    info.nTag = kTagDlgCancel;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
+    dlg->AddPicture("ImgShop/buyMusicBack.png", {w * 0.50f, h * 0.50f}, kZDlgQuestion, true, kTagDlgQuestion);
+    dlg->AddButton("ImgShop/ShopTrue.png", "ImgShop/ShopTrue2.png", {w * 0.34f, h * 0.455f}, kTagDlgOK, true);
+    dlg->AddButton("ImgShop/ShopFalse.png", "ImgShop/ShopFalse2.png", {w * 0.66f, h * 0.455f}, kTagDlgCancel, true);
     dlg->setVisible(false);
     m_pMaskDlg = dlg.get();
     addChild(dlg, kZMaskDlg);

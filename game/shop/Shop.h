@@ -12,7 +12,7 @@ public:
     enum { kTagDlgQuestion = 6, kTagDlgOK = 7, kTagDlgCancel = 8 };
     enum { kTagGold = 50, kGoldDigits = 10, kGoldAlign = 5 };
     enum { kZBack = 0, kZGold = 1, kZMenu = 2, kZMaskDlg = 5 };
-    enum { kZDlgQuestion = 4, kZDlgButton = 5 };
+    enum { kZDlgQuestion = 4 };
     static constexpr const char* kAtlas = "ImgShop/ImgShop.plist";
     static constexpr const char* kGoldDigitPrefix = "ImgShopBNum";
     static constexpr const char* kMusicPathAndQuery = "/d.aspx?id=7";

@@ -44,44 +44,9 @@ void CSkillUpgrade::onEnter() {
 
     eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
     dlg->SetCallBackObject(this, CMaskDialog::kOwnerSkillUpgrade);
-    tagMaskDlgCtlInfo info;
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = true;
-    info.strNormal = "ImgCommon/MasklayerBack.png";
-    info.ptPos = {w * 0.50f, h * 0.50f};
-    info.nZOrder = 0;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = true;
-    info.strNormal = kNoGoldMessage;
-    info.ptPos = {w * 0.50f, h * 0.325f};
-    info.nZOrder = 1;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypeButton;
-    info.bFromFile = true;
-    info.strNormal = "ImgCommon/ImgMask_MianFei1.png";
-    info.strSelected = "ImgCommon/ImgMask_MianFei2.png";
-    info.ptPos = {w * 0.50f, h * 0.26f};
-    info.nZOrder = 3;
-    info.nTag = kTagDlgFreeGold;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
+    AddNoGoldControls(*dlg, win, kTagDlgFreeGold);
     const char* const kMessages[4] = {kLevelMessage[1], kLevelMessage[2], kLevelMessage[3], kMaxLevelMessage};
-    for (const char* m : kMessages) {
-        info.nType = tagMaskDlgCtlInfo::kTypePicture;
-        info.bFromFile = false;
-        info.bVisible = false;
-        info.strNormal = m;
-        info.ptPos = {w * 0.50f, h * 0.30f};
-        info.nZOrder = 1;
-        dlg->AddCtlInfo(info);
-        info.Clear();
-    }
+    for (const char* m : kMessages) dlg->AddPicture(m, {w * 0.50f, h * 0.30f}, 1, false, 0, false);
     dlg->setVisible(false);
     m_pMaskDlg = dlg.get();
     addChild(dlg, kZMaskDlg);

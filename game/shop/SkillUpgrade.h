@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "shop/NoGoldDialog.h"
 #include "ui/MaskDialog.h"
 
 class CSkillUpgrade : public eng::Layer, public CMaskDlgOwner {
@@ -22,7 +23,7 @@ public:
     enum { kGirl = 1, kBoy = 2 };
     static constexpr const char* kAtlas = "ImgSkill/ImgSkill.plist";
     static constexpr const char* kDigitPrefix = "ImgSkill_SkillGold_";
-    static constexpr const char* kNoGoldMessage = "ImgCommon/ImgMask_NoGoldBK.png";
+    static constexpr const char* kNoGoldMessage = kNoGoldMessagePicture;
     static constexpr const char* kMaxLevelMessage = "ImgSkill_MaxLevel.png";
     static constexpr const char* kLevelMessage[4] = {nullptr, "ImgSkill_Level1.png", "ImgSkill_Level2.png",
                                                      "ImgSkill_Level3.png"};

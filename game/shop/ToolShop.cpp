@@ -90,44 +90,8 @@ void CToolShop::onEnter() {
 
     eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
     dlg->SetCallBackObject(this, CMaskDialog::kOwnerToolShop);
-    tagMaskDlgCtlInfo info;
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = true;
-    info.strNormal = "ImgCommon/MasklayerBack.png";
-    info.ptPos = {w * 0.50f, h * 0.50f};
-    info.nZOrder = 0;
-    info.nTag = 0;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = true;
-    info.strNormal = kNoGoldMessage;
-    info.ptPos = {w * 0.50f, h * 0.325f};
-    info.nZOrder = 1;
-    info.nTag = 0;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypeButton;
-    info.bFromFile = true;
-    info.strNormal = "ImgCommon/ImgMask_MianFei1.png";
-    info.strSelected = "ImgCommon/ImgMask_MianFei2.png";
-    info.ptPos = {w * 0.50f, h * 0.26f};
-    info.nZOrder = 3;
-    info.nTag = kTagDlgFreeGold;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = false;
-    info.strNormal = kCountFullMessage;
-    info.ptPos = {w * 0.50f, h * 0.50f};
-    info.nZOrder = 1;
-    info.nTag = 0;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
+    AddNoGoldControls(*dlg, win, kTagDlgFreeGold);
+    dlg->AddPicture(kCountFullMessage, {w * 0.50f, h * 0.50f}, 1, false);
     dlg->setVisible(false);
     m_pMaskDlg = dlg.get();
     addChild(dlg, kZMaskDlg);

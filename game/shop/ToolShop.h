@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "shop/NoGoldDialog.h"
 #include "ui/MaskDialog.h"
 
 class CToolShop : public eng::Layer, public CMaskDlgOwner {
@@ -29,7 +30,7 @@ public:
     static constexpr float kAddUpFadeSeconds = 0.5f;
     static constexpr float kAddUpRise = 70.0f;  // design pixels
     static constexpr const char* kAtlas = "ImgToolShop/ImgToolShop.plist";
-    static constexpr const char* kNoGoldMessage = "ImgCommon/ImgMask_NoGoldBK.png";
+    static constexpr const char* kNoGoldMessage = kNoGoldMessagePicture;
     static constexpr const char* kCountFullMessage = "ImgToolShopFullCount.png";
 
     // Where Return goes: 0 shop hub, 1 city result, 2 province result.

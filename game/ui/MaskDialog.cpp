@@ -55,6 +55,31 @@ bool CMaskDialog::AddCtlInfo(tagMaskDlgCtlInfo& info) {
     return true;
 }
 
+void CMaskDialog::AddPicture(const std::string& name, eng::Vec2 pos, int zOrder, bool fromFile, int tag,
+                             bool visible) {
+    tagMaskDlgCtlInfo info;
+    info.nType = tagMaskDlgCtlInfo::kTypePicture;
+    info.bFromFile = fromFile;
+    info.bVisible = visible;
+    info.strNormal = name;
+    info.ptPos = pos;
+    info.nZOrder = zOrder;
+    info.nTag = tag;
+    AddCtlInfo(info);
+}
+
+void CMaskDialog::AddButton(const std::string& normal, const std::string& selected, eng::Vec2 pos, int tag,
+                            bool fromFile) {
+    tagMaskDlgCtlInfo info;
+    info.nType = tagMaskDlgCtlInfo::kTypeButton;
+    info.bFromFile = fromFile;
+    info.strNormal = normal;
+    info.strSelected = selected;
+    info.ptPos = pos;
+    info.nTag = tag;
+    AddCtlInfo(info);
+}
+
 void CMaskDialog::onEnter() {
     eng::Layer::onEnter();
     setTouchEnabled(true);

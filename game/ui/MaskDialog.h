@@ -67,6 +67,10 @@ public:
     virtual void backCallback(eng::Node* sender);
     virtual void SetCallBackObject(CMaskDlgOwner* owner, int kind);
     virtual bool AddCtlInfo(tagMaskDlgCtlInfo& info);
+    // One record per call, so a dialog reads as its list of controls.
+    void AddPicture(const std::string& name, eng::Vec2 pos, int zOrder, bool fromFile, int tag = 0,
+                    bool visible = true);
+    void AddButton(const std::string& normal, const std::string& selected, eng::Vec2 pos, int tag, bool fromFile);
     virtual bool SetCtlVisible(int tag, bool visible);
     virtual bool GetCtlVisible(int tag);
     virtual bool SetCtlEnable(int tag, bool enable);

@@ -56,40 +56,10 @@ void CSetGame::onEnter() {
 
     eng::Ref<CMaskDialog> dlg = CMaskDialog::create();
     dlg->SetCallBackObject(this, CMaskDialog::kOwnerSetGame);
-    tagMaskDlgCtlInfo info;
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.bFromFile = true;
-    info.strNormal = "ImgCommon/MasklayerBack.png";
-    info.ptPos = {w * 0.50f, h * 0.50f};
-    info.nZOrder = 0;
-    info.nTag = 0;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypePicture;
-    info.strNormal = "SetGameCleanShow.png";
-    info.ptPos = {w * 0.50f, h * 0.60f};
-    info.nZOrder = 1;
-    info.nTag = 0;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypeButton;
-    info.strNormal = "SetGameTrue.png";
-    info.strSelected = "SetGameTrue2.png";
-    info.ptPos = {w * 0.27f, h * 0.545f};
-    info.nTag = kTagCleanYes;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
-    info.nType = tagMaskDlgCtlInfo::kTypeButton;
-    info.strNormal = "SetGameFalse.png";
-    info.strSelected = "SetGameFalse2.png";
-    info.ptPos = {w * 0.71f, h * 0.545f};
-    info.nTag = kTagCleanNo;
-    dlg->AddCtlInfo(info);
-    info.Clear();
-
+    dlg->AddPicture("ImgCommon/MasklayerBack.png", {w * 0.50f, h * 0.50f}, 0, true);
+    dlg->AddPicture("SetGameCleanShow.png", {w * 0.50f, h * 0.60f}, 1, false);
+    dlg->AddButton("SetGameTrue.png", "SetGameTrue2.png", {w * 0.27f, h * 0.545f}, kTagCleanYes, false);
+    dlg->AddButton("SetGameFalse.png", "SetGameFalse2.png", {w * 0.71f, h * 0.545f}, kTagCleanNo, false);
     dlg->setVisible(false);
     m_pMaskDlg = dlg.get();
     addChild(dlg, kZMaskDlg);
