@@ -151,3 +151,11 @@ tapframe ImgShopMianFeiLB1.png
 wait 0.7
 tapframe WallBtnCost.png
 wait 0.6"
+# A won round needs the right answers, which only the end-to-end test knows
+# (it looks them up in the bank); it takes this shot when asked.
+e2e="$(dirname "$bin")/tests/e2e/e2e_tests"
+if [[ -x "$e2e" ]] && LAOTIE_SHOTS_DIR="$PWD/$out" "$e2e" --gtest_filter='*Girl*' >/dev/null 2>&1; then
+  echo "$out/city-result-won.png"
+else
+  echo "screenshot city-result-won skipped (build the e2e tests first)" >&2
+fi

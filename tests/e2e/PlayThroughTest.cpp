@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -94,6 +95,10 @@ protected:
         };
         EXPECT_EQ(digit(30), "Num0.png") << city;
         EXPECT_EQ(digit(31), "Num1.png") << city;
+        // tools/screenshots.sh borrows this won round for the README.
+        if (const char* dir = getenv("LAOTIE_SHOTS_DIR"); dir && city == 101) {
+            EXPECT_TRUE(player.Ok(std::string("shot ") + dir + "/city-result-won.png"));
+        }
     }
 
     CAnswerBank bank;
