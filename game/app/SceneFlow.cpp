@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "questions/ReadBase.h"
+#include "round/RoundResult.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 
@@ -249,6 +250,11 @@ bool GoPlayGame(int province, int cityId) {
     (void)cityId;
     return NotBuilt("CPlayGame");
 #endif
+}
+
+bool GoBackToResultOfCity() {
+    static const tagResultOfCity kIgnored{};  // not read with newResult false
+    return GoResultOfCity(kIgnored, false);
 }
 
 bool GoResultOfCity(const tagResultOfCity& result, bool newResult) {

@@ -55,6 +55,8 @@ eng::Ref<eng::Scene> BuildPlayGameGuide();
 
 // Results. newResult false: the result argument is ignored, the last booked one shows.
 bool GoResultOfCity(const tagResultOfCity& result, bool newResult);
+// Back to the city result booked last (notebook, achievements, tool shop, offer wall).
+bool GoBackToResultOfCity();
 // Sets CResultOfProvice's go-shop flag after building (true only right after a tenth city).
 bool GoResultOfProvice(bool showGoShop);
 bool GoGameEnd();

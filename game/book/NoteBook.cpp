@@ -16,7 +16,6 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/touch/Touch.h"
-#include "round/RoundResult.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 #include "state/GlobalGameUnits.h"
@@ -195,7 +194,7 @@ void CNoteBook::KeepCurrentWord() {
 
 void CNoteBook::GoBack() {
     CGameStatus::PlayBtnSound();
-    SceneFlow::GoResultOfCity(tagResultOfCity{}, false);  // shows the result booked last
+    SceneFlow::GoBackToResultOfCity();
 }
 
 void CNoteBook::keyBackClicked() { GoBack(); }

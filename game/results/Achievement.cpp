@@ -6,7 +6,6 @@
 #include "app/GlobalUtil.h"
 #include "app/SceneFlow.h"
 #include "app/ScreenBuild.h"
-#include "round/RoundResult.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 
@@ -115,7 +114,7 @@ void CAchievement::backCallback(eng::Node* sender) {
 void CAchievement::Close() {
     CGameStatus::PlayBtnSound();
     if (m_nCallType == kFromResultOfCity) {
-        SceneFlow::GoResultOfCity(tagResultOfCity{}, false);  // shows the result booked last
+        SceneFlow::GoBackToResultOfCity();
         return;
     }
     // The title, also for a call type nobody passes: never a screen without a way out.

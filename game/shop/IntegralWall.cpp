@@ -9,7 +9,6 @@
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "round/RoundResult.h"
 #include "shop/ShopEconomy.h"
 #include "shop/ToolShop.h"
 #include "state/GameRecord.h"
@@ -92,11 +91,9 @@ void CIntegralWall::GoBack() {
         case kCallShop:
             SceneFlow::GoShop();
             break;
-        case kCallResultOfCity: {
-            static const tagResultOfCity kIgnored{};  // not read with newResult false
-            SceneFlow::GoResultOfCity(kIgnored, false);
+        case kCallResultOfCity:
+            SceneFlow::GoBackToResultOfCity();
             break;
-        }
         case kCallToolShop:
             // The tool shop keeps its own way back.
             SceneFlow::GoToolShop(CToolShop::m_nCallType);

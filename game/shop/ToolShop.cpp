@@ -11,7 +11,6 @@
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "round/RoundResult.h"
 #include "shop/ShopEconomy.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
@@ -129,11 +128,9 @@ void CToolShop::GoBack() {
         case kCallShop:
             SceneFlow::GoShop();
             break;
-        case kCallResultOfCity: {
-            static const tagResultOfCity kIgnored{};  // not read with newResult false
-            SceneFlow::GoResultOfCity(kIgnored, false);
+        case kCallResultOfCity:
+            SceneFlow::GoBackToResultOfCity();
             break;
-        }
         case kCallResultOfProvice:
             SceneFlow::GoResultOfProvice(false);
             break;
