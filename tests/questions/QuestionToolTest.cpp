@@ -12,6 +12,7 @@
 namespace fs = std::filesystem;
 using namespace qtest;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -83,6 +84,13 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
         "UPDATE shenyang SET answerRight = answerB WHERE id = 7;"
         "UPDATE shenyang SET answerC = " + longAnswer + " WHERE id = 8;"
         "UPDATE shenyang SET question = " + sixLines + " WHERE id = 9;"
+        "UPDATE shenyang SET answerRead = " + SqlText(Gbk("mái —— tai")) + " WHERE id = 10;"
+        "UPDATE shenyang SET qkey = " + SqlText(Gbk("一个样儿")) + ", answerRead = " +
+            SqlText(Gbk("yí ge yàng r")) + " WHERE id = 11;"
+        "UPDATE shenyang SET qkey = " + SqlText(Gbk("不中——白搭")) + ", answerRead = " +
+            SqlText(Gbk("bú zhōng bái dā")) + " WHERE id = 12;"
+        "UPDATE shenyang SET qkey = " + SqlText(Gbk("一点儿不")) + ", answerRead = " +
+            SqlText(Gbk("yī diǎnr bù")) + " WHERE id = 13;"
         "UPDATE jilin SET note = NULL WHERE id = 4;"
         "UPDATE jilin SET note = '' WHERE id = 5;"
         "UPDATE jilin SET answerRead = " + SqlText(bytes300) + " WHERE id = 6;"
@@ -99,6 +107,10 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
              "shenyang id 7 answerRight: differs from answerA",
              "shenyang id 8 answerC: too wide for its label",
              "shenyang id 9 question: needs 6 lines, at most 5 fit",
+             "shenyang id 10 answerRead: holds a dash",
+             "shenyang id 11 answerRead: erhua 'r' written apart",
+             "shenyang id 11 answerRead: 'yí' for 一: write the dictionary tone yī",
+             "shenyang id 12 answerRead: 'bú' for 不: write the dictionary tone bù",
              "jilin id 4 note: NULL",
              "jilin id 5 note: empty",
              "jilin id 6 answerRead: 300 bytes, at most 299",
@@ -110,6 +122,8 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
              "GetSpecialQuesTion_hlj: table missing",
          })
         EXPECT_THAT(check.out, HasSubstr(finding));
+    // Joined erhua and dictionary tones pass.
+    EXPECT_THAT(check.out, Not(HasSubstr("shenyang id 13")));
 }
 
 TEST_F(QuestionToolTest, CheckerReportsFilesThatAreNoBank) {

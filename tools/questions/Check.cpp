@@ -157,10 +157,74 @@ private:
         if (sqlite3_column_type(st, 10) != SQLITE_INTEGER || sqlite3_column_int(st, 10) < 1 ||
             sqlite3_column_int(st, 10) > 4)
             finding(where + " answerRightIndex", "not 1 to 4");
+        if (usable[8]) checkReading(where + " answerRead", text[8], usable[1] ? text[1] : std::string());
         if (usable[1]) {
             auto [it, fresh] = qkeys_.emplace(text[1], where);
             if (!fresh) finding(where + " qkey", "'" + gbkForDisplay(text[1]) + "' also used by " + it->second);
         }
+    }
+
+    // The bank's way of writing a reading: syllables apart by one space, the
+    // erhua r joined to its syllable (gàir), no dash between a saying's two
+    // halves, and 一 and 不 in their dictionary tones (yī, bù), sandhi unspelt.
+    void checkReading(const std::string& at, const std::string& read, const std::string& key) {
+        static const std::string dash = gbk("—");
+        if (read.find(dash) != std::string::npos || read.find('-') != std::string::npos)
+            finding(at, "holds a dash; a saying's two halves are parted by a space only");
+        std::vector<std::string> syllables;
+        size_t start = 0;
+        while (start <= read.size()) {
+            size_t end = read.find(' ', start);
+            if (end == std::string::npos) end = read.size();
+            if (end > start) syllables.push_back(read.substr(start, end - start));
+            start = end + 1;
+        }
+        for (const std::string& s : syllables)
+            if (s == "r") {
+                finding(at, "erhua 'r' written apart; join it to its syllable (gàir)");
+                break;
+            }
+        // Pair syllables with the key's characters; only a reading that pairs
+        // up exactly can be checked character by character.
+        std::vector<std::string> chars = hanCharacters(key);
+        static const std::string er = gbk("儿");
+        std::vector<std::string> paired;
+        size_t c = 0;
+        for (const std::string& s : syllables) {
+            if (c >= chars.size()) return;
+            paired.push_back(chars[c++]);
+            if (s.size() > 1 && s.back() == 'r' && !isErSyllable(s) && c < chars.size() && chars[c] == er) ++c;
+        }
+        if (c != chars.size()) return;
+        static const std::string yi = gbk("一"), bu = gbk("不");
+        static const std::set<std::string> yiReads = {gbk("yī"), "yi"}, buReads = {gbk("bù"), "bu"};
+        for (size_t i = 0; i < syllables.size(); ++i) {
+            const bool isYi = paired[i] == yi, isBu = paired[i] == bu;
+            if ((isYi && !yiReads.count(syllables[i])) || (isBu && !buReads.count(syllables[i])))
+                finding(at, "'" + gbkForDisplay(syllables[i]) + "' for " + gbkForDisplay(paired[i]) +
+                                ": write the dictionary tone " + (isYi ? "yī" : "bù") + ", not the sandhi");
+        }
+    }
+
+    static std::string gbk(const char* utf8) {
+        std::string out;
+        utf8ToGbk(utf8, out);
+        return out;
+    }
+    static bool isErSyllable(const std::string& s) {
+        static const std::set<std::string> ers = {gbk("ér"), gbk("èr"), gbk("ěr"), gbk("ēr"), "er"};
+        return ers.count(s) > 0;
+    }
+    // The two-byte characters of a GBK text outside the symbol rows A1-A9.
+    static std::vector<std::string> hanCharacters(const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const unsigned char lead = static_cast<unsigned char>(text[i]);
+            if (lead < 0x80 || i + 1 >= text.size()) continue;
+            if (lead < 0xA1 || lead > 0xA9) out.push_back(text.substr(i, 2));
+            ++i;
+        }
+        return out;
     }
 
     sqlite3* db_;
