@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/HostEnv.h"
+#include "game/base/HostEnv.h"
 #include "platform/headless/EglOffscreen.h"
 #include "ui/Loading.h"
 

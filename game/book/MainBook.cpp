@@ -1,8 +1,8 @@
 #include "book/MainBook.h"
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "book/MainBookSelect.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"

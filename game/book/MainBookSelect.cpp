@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "book/MainBook.h"
 #include "engine/label/Label.h"
 #include "engine/menu/Menu.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "book/NoteBookHelp.h"
 #include "book/NoteCell.h"
 #include "engine/action/Actions.h"

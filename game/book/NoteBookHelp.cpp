@@ -1,7 +1,7 @@
 #include "book/NoteBookHelp.h"
 
-#include "app/GlobalUtil.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/ScreenBuild.h"
 #include "book/NoteBook.h"
 #include "engine/menu/Menu.h"
 #include "engine/sprite/Sprite.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 

@@ -1,13 +1,13 @@
 #include "map/CityState.h"
 
-#include "app/GlobalUtil.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "map/CityStateCell.h"
-#include "app/SceneFlow.h"
+#include "base/SceneFlow.h"
 #include "state/GameStatus.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"

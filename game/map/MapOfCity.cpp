@@ -1,8 +1,8 @@
 #include "map/MapOfCity.h"
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"

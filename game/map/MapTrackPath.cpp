@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/base/Log.h"
 
 namespace {

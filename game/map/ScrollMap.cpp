@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"

@@ -1,6 +1,6 @@
 #include "map/SelectLayer.h"
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/action/Actions.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"

@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 #include "questions/SqliteHelper.h"
 #include "state/GlobalGameUnits.h"

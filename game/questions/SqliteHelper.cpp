@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 
 namespace {

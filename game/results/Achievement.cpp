@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 

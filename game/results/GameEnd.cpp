@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "state/GameStatus.h"
 
 eng::Ref<CGameEnd> CGameEnd::create() { return eng::Ref<CGameEnd>(new CGameEnd()); }

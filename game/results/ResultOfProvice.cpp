@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/GlobalUtil.h"
-#include "app/HostBridge.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/HostBridge.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 #include "state/GlobalGameUnits.h"

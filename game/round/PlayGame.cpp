@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GlobalUtil.h"
-#include "app/HostEnv.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/HostEnv.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "questions/DataBaseRead.h"
 #include "round/PlayGameStop.h"
 #include "state/GameRecord.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 
 eng::Ref<CPlayGameGuide> CPlayGameGuide::create() { return eng::Ref<CPlayGameGuide>(new CPlayGameGuide()); }
 

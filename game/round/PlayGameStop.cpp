@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/GlobalUtil.h"
-#include "app/HostBridge.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/HostBridge.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "round/PlayGame.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"

@@ -1,9 +1,9 @@
 #include "shop/IntegralWall.h"
 
-#include "app/GlobalUtil.h"
-#include "app/HostBridge.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/HostBridge.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"

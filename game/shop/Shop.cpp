@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/GlobalUtil.h"
-#include "app/HostBridge.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/HostBridge.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 #include "state/SafeFile.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/file/FileUtils.h"
 #include "state/GlobalGameUnits.h"

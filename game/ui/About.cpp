@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"

@@ -1,7 +1,7 @@
 #include "ui/ExitDlg.h"
 
-#include "app/GlobalUtil.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"

@@ -1,8 +1,8 @@
 #include "ui/Help.h"
 
-#include "app/GlobalUtil.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalUtil.h"
-#include "app/HostBridge.h"
-#include "app/SceneFlow.h"
-#include "app/ScreenBuild.h"
+#include "base/GlobalUtil.h"
+#include "base/HostBridge.h"
+#include "base/SceneFlow.h"
+#include "base/ScreenBuild.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/menu/Menu.h"

@@ -1,6 +1,6 @@
 #include "ui/MaskDialog.h"
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/sprite/Sprite.h"

@@ -4,7 +4,7 @@
 #ifdef __ANDROID__
 #include <jni.h>
 
-#include "game/app/HostBridge.h"
+#include "game/base/HostBridge.h"
 
 namespace host {
 

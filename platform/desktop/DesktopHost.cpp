@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/HostBridge.h"
+#include "game/base/HostBridge.h"
 #include "platform/desktop/SdlAudio.h"
 
 namespace host {

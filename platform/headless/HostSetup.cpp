@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/file/FileUtils.h"
-#include "game/app/HostEnv.h"
+#include "game/base/HostEnv.h"
 
 namespace host {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "game/app/HostEnv.h"
+#include "game/base/HostEnv.h"
 #include "platform/headless/RecordingAudio.h"
 
 namespace host {

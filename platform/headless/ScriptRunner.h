@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/app/AppDelegate.h"
-#include "game/app/HostBridge.h"
+#include "game/base/HostBridge.h"
 #include "platform/headless/EglOffscreen.h"
 #include "platform/headless/EventRecorder.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/GlobalUtil.h"
-#include "app/HostEnv.h"
+#include "base/GlobalUtil.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 
 namespace e2e {

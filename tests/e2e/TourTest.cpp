@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "E2eDriver.h"
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 
 using namespace e2e;

@@ -6,8 +6,8 @@
 #include "LaotieRun.h"
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
-#include "game/app/HostBridge.h"
-#include "game/app/HostEnv.h"
+#include "game/base/HostBridge.h"
+#include "game/base/HostEnv.h"
 #include "platform/headless/ScriptRunner.h"
 
 using namespace laotie_test;

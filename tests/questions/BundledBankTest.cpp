@@ -9,7 +9,7 @@
 #include <string>
 
 #include "QuestionFixtures.h"
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 #include "questions/DataBaseRead.h"
 

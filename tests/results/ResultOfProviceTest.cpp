@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ResultsFixture.h"
-#include "app/SceneFlow.h"
+#include "base/SceneFlow.h"
 #include "map/SelGameScene.h"
 #include "results/ResultOfProvice.h"
 #include "shop/ToolShop.h"

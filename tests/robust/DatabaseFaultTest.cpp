@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "RobustRun.h"
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 #include "state/GameRecord.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "RobustRun.h"
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 #include "state/GameRecord.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/base/Log.h"
 #include "tests/support/ScriptHelpers.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "state/GameRecord.h"
 
 inline std::string ReadBytes(const std::string& path) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HostBridge.h"
+#include "base/HostBridge.h"
 #include "engine/Engine.h"
 #include "state/GameStatus.h"
 #include "state/GlobalGameUnits.h"

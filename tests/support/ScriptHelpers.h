@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LaotieRun.h"
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "state/GameRecord.h"
 
 namespace laotie_test {

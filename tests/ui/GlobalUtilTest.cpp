@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "app/SceneFlow.h"
+#include "base/SceneFlow.h"
 #include "map/SelGameScene.h"
 #include "ui/ExitDlg.h"
 #include "ui/Index.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 
 inline void UseTempDataDir() {
     char tmpl[] = "/tmp/laotie_fuzz_XXXXXX";

@@ -2,7 +2,7 @@
 // build from the state sources alone with clang.
 #include <string>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/file/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 
 namespace {
 std::string g_dataDir = ".";

@@ -1,12 +1,11 @@
 #pragma once
 // Every screen change of the game goes through here, so a screen never
-// includes the screen it opens and a screen written later plugs in without
-// touching the screens that lead to it (see game/README.md).
+// includes the screen it opens (see game/README.md). Declared at the bottom
+// so every screen can call it; defined in app/SceneFlow.cpp, the one file
+// that knows every screen.
 //
 // Each Go… builds the screen's scene and replaces the running scene with
-// it (at the end of the frame). A screen whose class is not in the tree yet
-// is logged and skipped: the button that leads there does nothing, and Go…
-// returns false.
+// it (at the end of the frame); it returns false when no scene was built.
 #include "engine/base/Ref.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
-#include "app/ScreenBuild.h"
+#include "base/ScreenBuild.h"
 
 #include <vector>
 
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 #include "engine/scene/Director.h"
 
 eng::Ref<eng::MenuItemImage> CreateButtonItem(const tagButtonDef& def, const eng::MenuItem::Callback& cb) {

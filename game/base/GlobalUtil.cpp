@@ -1,4 +1,4 @@
-#include "app/GlobalUtil.h"
+#include "base/GlobalUtil.h"
 
 #include <iconv.h>
 

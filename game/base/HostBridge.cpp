@@ -1,4 +1,4 @@
-#include "app/HostBridge.h"
+#include "base/HostBridge.h"
 
 #include <cstdio>
 #include <cstdlib>
