@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary: every word the player kept, as a scrolling list, the number
 // of words at the top, and a way into the game.
+#include "book/MainBookSelect.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -8,9 +9,8 @@
 namespace eng {
 class Sprite;
 }
-class CMainBookSelect;
 
-class CMainBook : public eng::Layer {
+class CMainBook : public eng::Layer, public CMainBookSelectOwner {
 public:
     enum { kTagSelect = 0, kTagReturn = 2, kTagGame = 3, kTagCount = 1000 };
     enum { kCountDigits = 10 };
@@ -34,9 +34,8 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
 
-    void UpdateWorldCount(int n);
-    // Where the list is seen through the cover, in window pixels.
-    eng::Rect GetListWindow() const;
+    void UpdateWorldCount(int n) override;
+    eng::Rect GetListWindow() const override;
     CMainBookSelect* GetSelect() const { return m_pSelect; }
     eng::Size GetNoWordSize() const { return m_sizeNoWord; }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/GlobalUtil.h"
-#include "book/MainBook.h"
 #include "engine/label/Label.h"
 #include "engine/menu/Menu.h"
 #include "engine/scene/Director.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -12,7 +13,16 @@ class Menu;
 class MenuItem;
 class Sprite;
 }  // namespace eng
-class CMainBook;
+
+// What the dictionary gives its list: where the list is seen, and the word
+// count it draws on top.
+class CMainBookSelectOwner {
+public:
+    virtual ~CMainBookSelectOwner() = default;
+    virtual void UpdateWorldCount(int n) = 0;
+    // Where the list is seen through the cover, in window pixels.
+    virtual eng::Rect GetListWindow() const = 0;
+};
 
 struct tagWordCell {
     char szKey[300];          // the key as stored in the library (GBK)
@@ -55,7 +65,7 @@ public:
     int GetWordCount() const { return m_nWordCount; }
     const std::vector<tagWordCell>& GetWordCells() const { return m_vecWordCell; }
 
-    CMainBook* m_pMainBook = nullptr;  // the dictionary it belongs to, not owned
+    CMainBookSelectOwner* m_pMainBook = nullptr;  // the dictionary it belongs to, not owned
 
 protected:
     CMainBookSelect();

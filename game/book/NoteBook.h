@@ -2,6 +2,7 @@
 // The notebook: the key words of the round just played on a small wheel,
 // the reading and explanation of the middle one, and a button that keeps
 // that word in the player's word library.
+#include "book/NoteBookHelp.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -18,7 +19,7 @@ struct tagNoteInfo {
     tagReadBase TagDictionary[5];
 };
 
-class CNoteBook : public eng::Layer {
+class CNoteBook : public eng::Layer, public CNoteBookHelpOwner {
 public:
     enum {
         kTagReturn = 2,
@@ -64,7 +65,7 @@ public:
 
     // The help page lies over the buttons: while it shows, the notebook's own
     // menu stands aside so the page's close and tick are reachable.
-    void SetHelpShow(bool show);
+    void SetHelpShow(bool show) override;
     bool IsHelpShown() const { return m_bHelpShow; }
     bool IsMoving() const { return m_bMoving; }
     int GetCurIndex() const { return m_nCurIndex; }

@@ -2,7 +2,6 @@
 
 #include "base/GlobalUtil.h"
 #include "base/ScreenBuild.h"
-#include "book/NoteBook.h"
 #include "engine/menu/Menu.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"

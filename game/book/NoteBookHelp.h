@@ -3,7 +3,12 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
-class CNoteBook;
+// What the notebook gives its help page: closing it.
+class CNoteBookHelpOwner {
+public:
+    virtual ~CNoteBookHelpOwner() = default;
+    virtual void SetHelpShow(bool show) = 0;
+};
 
 class CNoteBookHelp : public eng::Layer {
 public:
@@ -19,5 +24,5 @@ public:
     void onExit() override;
     void backCallback(eng::Node* sender);
 
-    CNoteBook* m_pNoteBook = nullptr;  // the notebook below, not owned
+    CNoteBookHelpOwner* m_pNoteBook = nullptr;  // the notebook below, not owned
 };

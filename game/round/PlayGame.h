@@ -6,11 +6,10 @@
 
 #include "engine/Engine.h"
 #include "questions/ReadBase.h"
+#include "round/PlayGameStop.h"
 #include "round/RoundResult.h"
 
-class CPlayGameStop;
-
-class CPlayGame : public eng::Layer {
+class CPlayGame : public eng::Layer, public CPlayGameStopOwner {
 public:
     static eng::Ref<CPlayGame> create();
     static eng::Ref<eng::Scene> scene(int province, int city);
@@ -92,7 +91,7 @@ public:
     static void TimeBarRefill(float left, bool front[10], bool back[10]);
 
     // The pause menu's resume.
-    void ResumeFromPause();
+    void ResumeFromPause() override;
     void SetAnswerButtonsEnabled(bool on);
     bool IsPauseShown() const;
 

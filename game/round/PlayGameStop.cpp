@@ -6,7 +6,6 @@
 #include "base/HostBridge.h"
 #include "base/SceneFlow.h"
 #include "base/ScreenBuild.h"
-#include "round/PlayGame.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 #include "state/GlobalGameUnits.h"

@@ -7,7 +7,12 @@
 #include "engine/Engine.h"
 #include "ui/ExitDlg.h"
 
-class CPlayGame;
+// What the round gives its pause menu: the way back into the round.
+class CPlayGameStopOwner {
+public:
+    virtual ~CPlayGameStopOwner() = default;
+    virtual void ResumeFromPause() = 0;
+};
 
 class CPlayGameStop : public eng::Layer, public CExitDlgOwner {
 public:
@@ -29,7 +34,7 @@ public:
     static eng::Ref<CPlayGameStop> create();
     const char* gameClassName() const override { return "CPlayGameStop"; }
 
-    void SetCPlayGame(CPlayGame* round) { m_pPlayGame = round; }
+    void SetCPlayGame(CPlayGameStopOwner* round) { m_pPlayGame = round; }
     void SetEnableBtn(bool on);
     void backCallback(eng::Node* sender);
     void ExitDlgCallBack(bool bOK) override;
@@ -45,7 +50,7 @@ protected:
 private:
     void ShowSwitch(int onTag, int offTag, bool settingOn);
 
-    CPlayGame* m_pPlayGame = nullptr;
+    CPlayGameStopOwner* m_pPlayGame = nullptr;
     CExitDlg* m_pExitDlg = nullptr;
     eng::Menu* m_pMenu = nullptr;
 };
