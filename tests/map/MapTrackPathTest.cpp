@@ -110,6 +110,23 @@ TEST_F(MapTrackPathTest, EachRoadRunsFromItsCityToTheNext) {
     }
 }
 
+// A slipped digit in a point makes the figure step back and the drawn road
+// hook; no road of the three maps turns by more than a right angle at a point.
+TEST_F(MapTrackPathTest, NoRoadTurnsBackOnItself) {
+    for (int p = 1; p <= 3; ++p) {
+        for (int s = 0; s < 9; ++s) {
+            const int n = track.GetTrackPathValue(p, s);
+            for (int i = 1; i + 1 < n; ++i) {
+                auto [x0, y0] = Raw(p, s, i - 1);
+                auto [x1, y1] = Raw(p, s, i);
+                auto [x2, y2] = Raw(p, s, i + 1);
+                EXPECT_GT((x1 - x0) * (x2 - x1) + (y1 - y0) * (y2 - y1), 0)
+                    << "province " << p << " segment " << s << " at point " << i << " (" << x1 << ", " << y1 << ")";
+            }
+        }
+    }
+}
+
 TEST_F(MapTrackPathTest, PointsComeConvertedAndRangesRepeatTheJoiningCity) {
     eng::Director::instance().setWindowSize({720, 1280});
     const eng::Vec2 sentinel{-7, -7};
