@@ -1,5 +1,6 @@
 #include "results/ResultOfCity.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/GlobalUtil.h"
@@ -58,7 +59,8 @@ void CResultOfCity::onEnter() {
     std::snprintf(name, sizeof name, "City_%d.png", g_GameStatus.GetCityID());
     addChild(CreateScaledSprite(name, {0.50f * w, 0.94f * h}), kZNumber);
 
-    const int seconds = g_GameStatus.GetCurGameTime();
+    // The time tool can take a round below zero: shown as no time, booked as it is.
+    const int seconds = std::max(0, g_GameStatus.GetCurGameTime());
     DrawNumber(this, seconds / 60, {0.50f * w, 0.6745f * h}, "Num", kZNumber, kTagMinutes, 10, 0, 4);
     DrawNumber(this, seconds % 60, {0.695f * w, 0.6745f * h}, "Num", kZNumber, kTagSeconds, 10, 0, 4);
     DrawNumber(this, g_GameStatus.GetCurGameResult(), {0.39f * w, 0.60f * h}, "Num", kZNumber, kTagGold, 10, 0, 5);

@@ -1,5 +1,6 @@
 #include "results/ResultOfProvice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -76,7 +77,8 @@ void CResultOfProvice::onEnter() {
 
     const int type = g_GameStatus.GetCityType();
     const int total = g_GameStatus.GetGameResult();
-    const int seconds = g_GameStatus.GetGameTime();
+    // Rounds the time tool took below zero can leave the sum there: shown as no time.
+    const int seconds = std::max(0, g_GameStatus.GetGameTime());
     const bool won = total >= kPassResult;
 
     GlobalGameRecord.LoadRecord();

@@ -107,6 +107,31 @@ TEST_F(ProvinceResultTest, WonProvincePaysOnceLostPaysNothing) {
     }
 }
 
+// Rounds the time tool took below zero can leave the total there; the screen
+// shows no time instead of a minus sign among the seconds.
+TEST_F(ProvinceResultTest, NegativeTotalTimeShowsAsNoTime) {
+    auto digits = [this](int tag) {
+        std::string s;
+        for (int t = tag; t < tag + 10; ++t) {
+            auto* sp = dynamic_cast<eng::Sprite*>(layer<CResultOfProvice>()->getChildByTag(t));
+            if (!sp) break;
+            s = sp->frameName().substr(4, sp->frameName().size() - 8) + s;  // "Num_7.png"
+        }
+        return s;
+    };
+    struct Case {
+        int seconds;
+        const char *minutes, *secs;
+    } cases[] = {{-1, "0", "0"}, {-130, "0", "0"}, {125, "2", "5"}};
+    for (const Case& c : cases) {
+        Finish(1, 30, c.seconds);
+        show([] { return CResultOfProvice::scene(); });
+        EXPECT_EQ(digits(CResultOfProvice::kTagMinutes), c.minutes) << c.seconds;
+        EXPECT_EQ(digits(CResultOfProvice::kTagSeconds), c.secs) << c.seconds;
+        EXPECT_EQ(g_GameStatus.GetGameTime(), c.seconds);
+    }
+}
+
 TEST_F(ProvinceResultTest, BookingCountsTheProvinceAchievementsAndEveryGoldRewardItLifts) {
     saveRecord([](tagGameRecordData& r) { r.nGold = 0; });
     Finish(1, 80);

@@ -80,6 +80,23 @@ TEST_F(ResultOfCityTest, MinutesAndSecondsAreTwoNumbers) {
     EXPECT_EQ(g_GameStatus.GetRightCount(), 0);
 }
 
+// The time tool can leave a round with fewer seconds than none: the screen
+// shows 0 minutes 0 seconds, the booking keeps the real value.
+TEST_F(ResultOfCityTest, NegativeRoundTimeShowsAsNoTime) {
+    struct Case {
+        int seconds;
+        const char *minutes, *secs;
+    } cases[] = {{-1, "0", "0"}, {-75, "0", "0"}, {0, "0", "0"}, {59, "0", "59"}};
+    for (const Case& c : cases) {
+        g_GameStatus.ResetGameData();
+        show(Result(c.seconds, 2), true);
+        EXPECT_EQ(digits(CResultOfCity::kTagMinutes), c.minutes) << c.seconds;
+        EXPECT_EQ(digits(CResultOfCity::kTagSeconds), c.secs) << c.seconds;
+        EXPECT_EQ(g_GameStatus.GetCurGameTime(), c.seconds);
+        EXPECT_EQ(g_GameStatus.GetGameTime(), c.seconds);
+    }
+}
+
 TEST_F(ResultOfCityTest, RoundThatWinsNothingShowsNoLight) {
     // First a round that takes the first-star achievement, then the same again.
     show(Result(25, 4), true);

@@ -347,7 +347,7 @@ TEST_F(RoundTest, RoundClockGoesNegativeThroughTheTimeTool) {
     run(46);
     ASSERT_EQ(screen(), "CResultOfCity");
     EXPECT_EQ(g_GameStatus.GetCurGameTime(), -7);
-    EXPECT_NE(find("Num-.png"), nullptr);
+    EXPECT_EQ(find("Num-.png"), nullptr);  // booked as it is, shown as no time
 }
 
 TEST_F(RoundTest, GuideTurnsFourPagesThenStartsCity101) {
