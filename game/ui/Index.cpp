@@ -98,6 +98,7 @@ void CIndex::onExit() {
     cache.removeSpriteFramesFromFile(kAtlasShengTai);
     removeAllChildrenWithCleanup(true);
     m_pExitDlg = nullptr;
+    m_pLeftEye = m_pRightEye = nullptr;
     eng::Layer::onExit();
 }
 
@@ -170,33 +171,34 @@ void CIndex::onTouchEnded(eng::Touch* touch) {
     EcosphereOpen();
 }
 
+// Each eye keeps its finished blink sprite, open, on screen until its next
+// blink replaces it: one sprite per eye, never a pile and never a gap.
 void CIndex::EyeAnimation1() {
+    if (m_pLeftEye) m_pLeftEye->removeFromParent();
     const eng::Size win = eng::Director::instance().getWinSize();
     eng::Ref<eng::Sprite> eye = CreateScaledSprite("LeftEye3.png", {win.width * 0.22f, win.height * 0.615f});
     addChild(eye, kZArt);
+    m_pLeftEye = eye.get();
     eng::Ref<eng::Animate> blink =
         eng::Animate::create(eng::Animation::createWithFrameNames(FrameNames("LeftEye%d.png", 1, 3), kLeftEyeFrameSeconds));
     eye->runAction(eng::Sequence::create(eng::Repeat::create(blink->reverse(), 2),
                                          eng::CallFuncN::create([this](eng::Node* n) { EyeAnimation2(n); })));
 }
 
-void CIndex::EyeAnimation2(eng::Node* node) {
-    // One eye sprite per blink: the finished one goes, so they never pile up.
-    if (node) node->removeFromParent();
+void CIndex::EyeAnimation2(eng::Node*) {
+    if (m_pRightEye) m_pRightEye->removeFromParent();
     if (eng::Node* still = getChildByTag(kTagRightEye)) still->setVisible(false);
     const eng::Size win = eng::Director::instance().getWinSize();
     eng::Ref<eng::Sprite> eye = CreateScaledSprite("RightEye1.png", {win.width * 0.545f, win.height * 0.645f});
     addChild(eye, kZArt);
+    m_pRightEye = eye.get();
     eng::Ref<eng::Animate> blink = eng::Animate::create(
         eng::Animation::createWithFrameNames(FrameNames("RightEye%d.png", 1, 3), kRightEyeFrameSeconds));
     eye->runAction(eng::Sequence::create(blink, blink->reverse(),
                                          eng::CallFuncN::create([this](eng::Node* n) { EyeAnimation(n); })));
 }
 
-void CIndex::EyeAnimation(eng::Node* node) {
-    if (node) node->removeFromParent();
-    EyeAnimation1();
-}
+void CIndex::EyeAnimation(eng::Node*) { EyeAnimation1(); }
 
 void CIndex::BianPaoAnimation() {
     const eng::Size win = eng::Director::instance().getWinSize();

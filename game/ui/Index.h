@@ -59,5 +59,7 @@ private:
     void Share();
 
     CExitDlg* m_pExitDlg = nullptr;  // a child of the layer
+    eng::Node* m_pLeftEye = nullptr;   // the last blink sprite of each eye, a child
+    eng::Node* m_pRightEye = nullptr;
     eng::Rect m_rcShengTai;
 };

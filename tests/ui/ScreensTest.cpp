@@ -209,3 +209,27 @@ TEST_F(UiTest, StartGoesToTheCharacterChoiceOrTheProposedProvince) {
     EXPECT_EQ(screenAfterFrame(), "CSelGameScene");
     EXPECT_EQ(CSelGameScene::nCityID, 3);
 }
+
+// The eyes blink in turn, 1.2 s left, 1.8 s right, forever: between blinks
+// each eye stays open on screen, and the finished blink sprites never pile up.
+TEST_F(UiTest, TitleShowsOneSpritePerEyeAtEveryMoment) {
+    eng::Director::instance().runWithScene(CIndex::scene());
+    run(1);
+    auto eyes = [](const char* prefix, bool visibleOnly) {
+        int n = 0;
+        for (const auto& c : layer<CIndex>()->getChildren()) {
+            auto* sp = dynamic_cast<eng::Sprite*>(c.get());
+            if (sp && sp->frameName().rfind(prefix, 0) == 0 && (sp->isVisible() || !visibleOnly)) ++n;
+        }
+        return n;
+    };
+    // 0.1 s steps over three whole blink cycles and a bit.
+    for (int step = 0; step < 100; ++step) {
+        SCOPED_TRACE(testing::Message() << "at " << step / 10 << "." << step % 10 << " s");
+        EXPECT_EQ(eyes("LeftEye", true), 1);
+        EXPECT_EQ(eyes("RightEye", true), 1);
+        EXPECT_LE(eyes("LeftEye", false), 1);
+        EXPECT_LE(eyes("RightEye", false), 2);  // the still right eye stays, hidden, after the first blink
+        run(3);
+    }
+}
