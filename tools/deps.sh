@@ -9,6 +9,7 @@ LAOTIE_PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-microhei
   libsqlite3-dev sqlite3
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev
+  default-jdk-headless
 )
 
 laotie_install_deps() {

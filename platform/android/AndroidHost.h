@@ -1,18 +1,9 @@
 #pragma once
 // The host operations on Android: each calls a static method of the host
 // activity over JNI, by the method's name and signature.
-#ifdef __ANDROID__
-#include <jni.h>
-
 #include "game/base/HostBridge.h"
 
 namespace host {
-
-// The Java class whose static methods serve the host operations.
-constexpr const char* kHostActivityClass = "com/qunse/LaotieActivity";
-
-void setJavaVm(JavaVM* vm);
-JavaVM* javaVm();
 
 class AndroidHost : public IHostBridge {
 public:
@@ -28,4 +19,3 @@ public:
 };
 
 }  // namespace host
-#endif
