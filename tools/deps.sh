@@ -10,6 +10,7 @@ LAOTIE_PACKAGES=(
   libsqlite3-dev sqlite3
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev
   default-jdk-headless
+  nlohmann-json3-dev libpugixml-dev
 )
 
 laotie_install_deps() {

@@ -1,8 +1,13 @@
 #include "engine/debug/SceneDump.h"
 
-#include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Utf8.h"
 #include "engine/label/Label.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/node/Node.h"
@@ -13,48 +18,51 @@
 namespace eng {
 namespace {
 
-void num(std::string& out, double v) {
-    if (!std::isfinite(v)) v = 0;
-    if (std::fabs(v) < 5e-4) v = 0;  // no "-0"
+// Keys in the order they are set: the dump is read by people too.
+using Json = nlohmann::ordered_json;
+
+
+// Window numbers to three decimals, trailing zeros dropped; whole numbers
+// are written as integers, never "-0".
+Json num(double v) {
+    if (!std::isfinite(v) || std::fabs(v) < 5e-4) return 0;
     char b[48];
     snprintf(b, sizeof b, "%.3f", v);
     std::string s = b;
     s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    out += s;
+    if (s.back() != '.') return std::strtod(s.c_str(), nullptr);
+    s.pop_back();
+    const double whole = std::strtod(s.c_str(), nullptr);
+    if (std::fabs(whole) < 9e15) return static_cast<int64_t>(whole);
+    return whole;
 }
 
-void pair(std::string& out, const char* key, double a, double b) {
-    out += ",\"";
-    out += key;
-    out += "\":[";
-    num(out, a);
-    out += ',';
-    num(out, b);
-    out += ']';
-}
+Json pair(double a, double b) { return Json::array({num(a), num(b)}); }
 
-void field(std::string& out, const char* key, const std::string& value) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    out += jsonString(value);
-}
-
-void fieldNum(std::string& out, const char* key, double v) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    num(out, v);
+// Broken UTF-8 bytes become one U+FFFD each, so the writer only ever sees valid text.
+std::string validUtf8(const std::string& s) {
+    std::string o;
+    o.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const Utf8Step step = decodeUtf8At(s, i);
+        if (step.valid) {
+            o.append(s, i, step.length);
+            i += step.length;
+        } else {
+            appendUtf8(o, kReplacementChar);
+            ++i;
+        }
+    }
+    return o;
 }
 
 // "frame" or "file" for a picture node.
-void picture(std::string& out, const Node* n, const char* frameKey, const char* fileKey) {
+void picture(Json& j, const Node* n, const char* frameKey, const char* fileKey) {
     if (auto* s = dynamic_cast<const Sprite*>(n)) {
         if (!s->frameName().empty())
-            field(out, frameKey, s->frameName());
+            j[frameKey] = validUtf8(s->frameName());
         else if (!s->fileName().empty())
-            field(out, fileKey, s->fileName());
+            j[fileKey] = validUtf8(s->fileName());
     }
 }
 
@@ -89,59 +97,7 @@ bool walkVisible(Node* n, const std::function<bool(Node*)>& fn) {
 
 }  // namespace
 
-namespace {
-// Length of a well-formed UTF-8 sequence at s[i], 0 when malformed.
-size_t utf8Length(const std::string& s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 2 && c < 0xC2) return 0;                                   // overlong
-    if (n == 3 && c == 0xE0 && b(i + 1) < 0xA0) return 0;               // overlong
-    if (n == 3 && c == 0xED && b(i + 1) >= 0xA0) return 0;              // surrogates
-    if (n == 4 && (c > 0xF4 || (c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
-    return n;
-}
-}  // namespace
-
-std::string jsonString(const std::string& s) {
-    std::string o = "\"";
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = utf8Length(s, i);
-        if (n == 0) {  // broken bytes: one replacement character each
-            o += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        if (n > 1) {
-            o.append(s, i, n);
-            i += n;
-            continue;
-        }
-        ++i;
-        switch (c) {
-            case '"': o += "\\\""; break;
-            case '\\': o += "\\\\"; break;
-            case '\n': o += "\\n"; break;
-            case '\r': o += "\\r"; break;
-            case '\t': o += "\\t"; break;
-            case '\b': o += "\\b"; break;
-            case '\f': o += "\\f"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    char b[8];
-                    snprintf(b, sizeof b, "\\u%04x", c);
-                    o += b;
-                } else {
-                    o += static_cast<char>(c);
-                }
-        }
-    }
-    return o + "\"";
-}
+std::string jsonString(const std::string& s) { return Json(validUtf8(s)).dump(); }
 
 std::string pictureName(const Node* n) {
     if (!n) return {};
@@ -149,79 +105,62 @@ std::string pictureName(const Node* n) {
     return spriteName(n);
 }
 
-void appendNodeJson(std::string& out, const Node* n) {
-    if (!n) {
-        out += "null";
-        return;
-    }
-    out += "{\"type\":";
-    out += jsonString(n->typeName());
-    if (const char* cls = n->gameClassName()) field(out, "class", cls);
-    out += ",\"tag\":" + std::to_string(n->getTag());
-    out += ",\"z\":" + std::to_string(n->getZOrder());
-    out += n->isVisible() ? ",\"visible\":true" : ",\"visible\":false";
+namespace {
+Json nodeJson(const Node* n) {
+    if (!n) return nullptr;
+    Json j;
+    j["type"] = validUtf8(n->typeName());
+    if (const char* cls = n->gameClassName()) j["class"] = validUtf8(cls);
+    j["tag"] = n->getTag();
+    j["z"] = n->getZOrder();
+    j["visible"] = n->isVisible();
     Vec2 p = n->getPosition();
-    pair(out, "pos", p.x, p.y);
+    j["pos"] = pair(p.x, p.y);
     Vec2 w = n->getParent() ? n->getParent()->convertToWorldSpace(p) : p;
-    pair(out, "world", w.x, w.y);
-    pair(out, "anchor", n->getAnchorPoint().x, n->getAnchorPoint().y);
-    pair(out, "scale", n->getScaleX(), n->getScaleY());
-    fieldNum(out, "rotation", n->getRotation());
-    out += ",\"opacity\":" + std::to_string(n->getOpacity());
-    pair(out, "size", n->getContentSize().width, n->getContentSize().height);
+    j["world"] = pair(w.x, w.y);
+    j["anchor"] = pair(n->getAnchorPoint().x, n->getAnchorPoint().y);
+    j["scale"] = pair(n->getScaleX(), n->getScaleY());
+    j["rotation"] = num(n->getRotation());
+    j["opacity"] = n->getOpacity();
+    j["size"] = pair(n->getContentSize().width, n->getContentSize().height);
     Rect bb = n->worldBoundingBox();
-    out += ",\"bbox\":[";
-    num(out, bb.origin.x);
-    out += ',';
-    num(out, bb.origin.y);
-    out += ',';
-    num(out, bb.size.width);
-    out += ',';
-    num(out, bb.size.height);
-    out += ']';
+    j["bbox"] = Json::array({num(bb.origin.x), num(bb.origin.y), num(bb.size.width), num(bb.size.height)});
 
-    picture(out, n, "frame", "file");
+    picture(j, n, "frame", "file");
     if (auto* m = imageItem(n)) {
-        picture(out, m->getNormalImage(), "frame", "file");
+        picture(j, m->getNormalImage(), "frame", "file");
         std::string pressed = spriteName(m->getSelectedImage());
         std::string disabled = spriteName(m->getDisabledImage());
-        if (!pressed.empty()) field(out, "pressed", pressed);
-        if (!disabled.empty()) field(out, "disabled", disabled);
+        if (!pressed.empty()) j["pressed"] = validUtf8(pressed);
+        if (!disabled.empty()) j["disabled"] = validUtf8(disabled);
     }
     if (auto* l = labelOf(n)) {
-        field(out, "text", l->text());
-        field(out, "font", l->fontName());
-        fieldNum(out, "fontSize", l->fontSize());
+        j["text"] = validUtf8(l->text());
+        j["font"] = validUtf8(l->fontName());
+        j["fontSize"] = num(l->fontSize());
     }
     if (auto* mi = dynamic_cast<const MenuItem*>(n)) {
-        out += mi->isEnabled() ? ",\"enabled\":true" : ",\"enabled\":false";
-        field(out, "state", mi->stateName());
+        j["enabled"] = mi->isEnabled();
+        j["state"] = validUtf8(mi->stateName());
     }
     if (auto* ps = dynamic_cast<const ParticleSnow*>(n)) {
-        if (!ps->textureFile().empty()) field(out, "file", ps->textureFile());
+        if (!ps->textureFile().empty()) j["file"] = validUtf8(ps->textureFile());
     }
 
-    out += ",\"children\":[";
-    bool first = true;
-    auto child = [&](const Node* c) {
-        if (!c) return;
-        if (!first) out += ',';
-        first = false;
-        appendNodeJson(out, c);
-    };
+    Json& children = j["children"] = Json::array();
     if (auto* t = dynamic_cast<const TransitionScene*>(n)) {
-        child(t->outScene());
-        child(t->inScene());
+        if (t->outScene()) children.push_back(nodeJson(t->outScene()));
+        if (t->inScene()) children.push_back(nodeJson(t->inScene()));
     }
-    for (auto& c : n->getChildren()) child(c.get());
-    out += "]}";
+    for (auto& c : n->getChildren())
+        if (c) children.push_back(nodeJson(c.get()));
+    return j;
 }
+}  // namespace
 
-std::string dumpNodeJson(const Node* root) {
-    std::string s;
-    appendNodeJson(s, root);
-    return s;
-}
+void appendNodeJson(std::string& out, const Node* n) { out += nodeJson(n).dump(); }
+
+std::string dumpNodeJson(const Node* root) { return nodeJson(root).dump(); }
 
 void forEachVisibleNode(Node* root, const std::function<bool(Node*)>& fn) {
     if (!root || !root->isVisibleInTree()) return;

@@ -15,54 +15,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace eng {
-
-std::u32string decodeUtf8(const std::string& utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    size_t i = 0;
-    while (i < n) {
-        unsigned c = s[i];
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int len = 0;
-        unsigned cp = 0, lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3; cp = c & 0x0F;
-            if (c == 0xE0) lo = 0xA0;       // overlong
-            else if (c == 0xED) hi = 0x9F;  // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4; cp = c & 0x07;
-            if (c == 0xF0) lo = 0x90;       // overlong
-            else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-        }
-        if (len == 0) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        // Consume the longest valid prefix; a broken sequence is one U+FFFD.
-        size_t k = 1;
-        bool ok = true;
-        for (; k < size_t(len); ++k) {
-            if (i + k >= n) { ok = false; break; }
-            unsigned b = s[i + k];
-            unsigned l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-            if (b < l || b > h) { ok = false; break; }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += k;
-    }
-    return out;
-}
 
 namespace {
 

@@ -27,8 +27,4 @@ Size measureText(const std::string& utf8, const TextStyle& style);
 // The font file fontconfig picks for a name (after the fallback rule).
 std::string resolveFontFile(const std::string& name);
 
-// UTF-8 to code points. A stray byte, or the valid start of a broken or
-// truncated sequence, gives one U+FFFD; decoding goes on after it.
-std::u32string decodeUtf8(const std::string& utf8);
-
 }  // namespace eng

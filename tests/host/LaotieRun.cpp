@@ -1,5 +1,7 @@
 #include "LaotieRun.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
@@ -257,133 +259,38 @@ const Json& nullJson() {
     return n;
 }
 
-struct Parser {
-    const std::string& s;
-    size_t i = 0;
-    std::string error;
-
-    void ws() {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    }
-    bool fail(const std::string& why) {
-        if (error.empty()) error = why + " at " + std::to_string(i);
-        return false;
-    }
-    bool lit(const char* w) {
-        size_t n = strlen(w);
-        if (s.compare(i, n, w) != 0) return fail(std::string("expected ") + w);
-        i += n;
-        return true;
-    }
-    static void utf8(std::string& o, unsigned cp) {
-        if (cp < 0x80) {
-            o += char(cp);
-        } else if (cp < 0x800) {
-            o += char(0xC0 | (cp >> 6));
-            o += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            o += char(0xE0 | (cp >> 12));
-            o += char(0x80 | ((cp >> 6) & 0x3F));
-            o += char(0x80 | (cp & 0x3F));
-        } else {
-            o += char(0xF0 | (cp >> 18));
-            o += char(0x80 | ((cp >> 12) & 0x3F));
-            o += char(0x80 | ((cp >> 6) & 0x3F));
-            o += char(0x80 | (cp & 0x3F));
-        }
-    }
-    bool string(std::string& o) {
-        if (i >= s.size() || s[i] != '"') return fail("expected a string");
-        ++i;
-        while (i < s.size() && s[i] != '"') {
-            char c = s[i++];
-            if (c != '\\') {
-                o += c;
-                continue;
-            }
-            if (i >= s.size()) return fail("broken escape");
-            char e = s[i++];
-            switch (e) {
-                case 'n': o += '\n'; break;
-                case 't': o += '\t'; break;
-                case 'r': o += '\r'; break;
-                case 'b': o += '\b'; break;
-                case 'f': o += '\f'; break;
-                case 'u': {
-                    if (i + 4 > s.size()) return fail("broken \\u");
-                    unsigned cp = static_cast<unsigned>(strtoul(s.substr(i, 4).c_str(), nullptr, 16));
-                    i += 4;
-                    if (cp >= 0xD800 && cp < 0xDC00 && s.compare(i, 2, "\\u") == 0) {
-                        unsigned lo = static_cast<unsigned>(strtoul(s.substr(i + 2, 4).c_str(), nullptr, 16));
-                        i += 6;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                    }
-                    utf8(o, cp);
-                    break;
-                }
-                default: o += e;
-            }
-        }
-        if (i >= s.size()) return fail("unterminated string");
-        ++i;
-        return true;
-    }
-    bool value(Json& v, int depth) {
-        if (depth > 200) return fail("too deep");
-        ws();
-        if (i >= s.size()) return fail("unexpected end");
-        char c = s[i];
-        if (c == '{') {
+// The reading is nlohmann's; the tests keep their own small tree, which
+// holds object fields in the order the dump wrote them.
+Json fromLibrary(const nlohmann::ordered_json& in) {
+    Json v;
+    switch (in.type()) {
+        case nlohmann::ordered_json::value_t::object:
             v.kind = Json::Kind::Object;
-            ++i;
-            ws();
-            if (i < s.size() && s[i] == '}') return ++i, true;
-            for (;;) {
-                ws();
-                std::string key;
-                if (!string(key)) return false;
-                ws();
-                if (i >= s.size() || s[i] != ':') return fail("expected ':'");
-                ++i;
-                Json child;
-                if (!value(child, depth + 1)) return false;
-                v.fields.emplace_back(std::move(key), std::move(child));
-                ws();
-                if (i < s.size() && s[i] == ',') { ++i; continue; }
-                if (i < s.size() && s[i] == '}') return ++i, true;
-                return fail("expected ',' or '}'");
-            }
-        }
-        if (c == '[') {
+            for (const auto& [key, child] : in.items()) v.fields.emplace_back(key, fromLibrary(child));
+            break;
+        case nlohmann::ordered_json::value_t::array:
             v.kind = Json::Kind::Array;
-            ++i;
-            ws();
-            if (i < s.size() && s[i] == ']') return ++i, true;
-            for (;;) {
-                Json child;
-                if (!value(child, depth + 1)) return false;
-                v.items.push_back(std::move(child));
-                ws();
-                if (i < s.size() && s[i] == ',') { ++i; continue; }
-                if (i < s.size() && s[i] == ']') return ++i, true;
-                return fail("expected ',' or ']'");
-            }
-        }
-        if (c == '"') {
+            for (const auto& child : in) v.items.push_back(fromLibrary(child));
+            break;
+        case nlohmann::ordered_json::value_t::string:
             v.kind = Json::Kind::String;
-            return string(v.str);
-        }
-        if (c == 't') { v.kind = Json::Kind::Bool; v.b = true; return lit("true"); }
-        if (c == 'f') { v.kind = Json::Kind::Bool; v.b = false; return lit("false"); }
-        if (c == 'n') { v.kind = Json::Kind::Null; return lit("null"); }
-        char* end = nullptr;
-        v.num = strtod(s.c_str() + i, &end);
-        if (end == s.c_str() + i) return fail("unexpected character");
-        v.kind = Json::Kind::Number;
-        i = static_cast<size_t>(end - s.c_str());
-        return true;
+            v.str = in.get<std::string>();
+            break;
+        case nlohmann::ordered_json::value_t::boolean:
+            v.kind = Json::Kind::Bool;
+            v.b = in.get<bool>();
+            break;
+        case nlohmann::ordered_json::value_t::number_integer:
+        case nlohmann::ordered_json::value_t::number_unsigned:
+        case nlohmann::ordered_json::value_t::number_float:
+            v.kind = Json::Kind::Number;
+            v.num = in.get<double>();
+            break;
+        default:
+            break;  // null
     }
-};
+    return v;
+}
 
 template <class Pred>
 const Json* findNode(const Json& node, Pred pred, int& k) {
@@ -422,15 +329,14 @@ std::string Json::text(const std::string& key) const {
 }
 
 bool parseJson(const std::string& text, Json& out, std::string* error) {
-    Parser p{text, 0, {}};
     out = Json();
-    bool ok = p.value(out, 0);
-    if (ok) {
-        p.ws();
-        if (p.i != text.size()) ok = p.fail("trailing characters");
+    try {
+        out = fromLibrary(nlohmann::ordered_json::parse(text));
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = e.what();
+        return false;
     }
-    if (!ok && error) *error = p.error;
-    return ok;
 }
 
 Json parseJsonOrNull(const std::string& text) {

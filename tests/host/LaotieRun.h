@@ -1,7 +1,8 @@
 #pragma once
 // Runs the real `laotie` program headless for tests: with a script (the
 // whole run at once) or as a session driven line by line through stdin.
-// Also a tiny JSON reader for `dump` and helpers to find nodes in it.
+// Also the `dump` output read into a small JSON tree (parsed by nlohmann-json)
+// and helpers to find nodes in it.
 #include <map>
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/base/Utf8.h"
 #include "engine/render/TextRenderer.h"
 
 namespace {
