@@ -304,6 +304,12 @@ public final class Driver {
             check(c.thread.equals("laotie-native"), "not on the library's thread: " + c);
         check(url.equals(last("OpenWebUrl").arg(0)), "the address arrived as " + last("OpenWebUrl").arg(0));
 
+        // A host method that throws answers 0 and leaves nothing pending.
+        HostRecord.setAnswer("OpenWebUrl", "throw");
+        int[] answers = Probe.hostCallsFromThread(url);
+        check(answers[0] == 321 && answers[1] == 0, "answers with a throwing OpenWebUrl " + Arrays.toString(answers));
+        HostRecord.setAnswer("OpenWebUrl", "1");
+
         // The game still starts and reaches its title afterwards.
         start();
         waitFor("CIndex", 8);
