@@ -1,8 +1,11 @@
 #include "engine/file/Plist.h"
 
+#include <pugixml.hpp>
+
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 
 namespace eng {
 
@@ -39,233 +42,127 @@ bool PlistValue::asBool() const {
     }
 }
 
+bool PlistValue::toFloat(float& out) const {
+    const double v = asNumber();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool PlistValue::toInt(int& out) const {
+    const double v = asNumber();
+    // NaN fails both comparisons; the bounds keep the truncation defined.
+    if (!(v > static_cast<double>(std::numeric_limits<int>::min()) - 1 &&
+          v < static_cast<double>(std::numeric_limits<int>::max()) + 1))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 namespace {
 
-class Parser {
-public:
-    explicit Parser(const std::string& s) : s_(s) {}
+constexpr int kMaxDepth = 200;
 
-    bool parseDocument(PlistValue& out) {
-        // Skip the prolog, doctype and comments up to <plist> or a bare value.
-        for (;;) {
-            skipSpace();
-            if (at("<?")) {
-                if (!skipPast("?>")) return fail("unterminated <?");
-            } else if (at("<!--")) {
-                if (!skipPast("-->")) return fail("unterminated comment");
-            } else if (at("<!")) {
-                if (!skipPast(">")) return fail("unterminated <!");
-            } else {
-                break;
-            }
-        }
-        std::string name;
-        bool selfClosing;
-        size_t save = pos_;
-        if (!readTag(name, selfClosing)) return fail("no root element");
-        if (name == "plist") {
-            if (selfClosing) return fail("empty plist");
-            skipMisc();
-            if (!parseValue(out)) return false;
-            skipMisc();
-            return expectClose("plist");
-        }
-        pos_ = save;
-        return parseValue(out);
-    }
+bool blank(const char* s) {
+    for (; *s; ++s)
+        if (!std::isspace(static_cast<unsigned char>(*s))) return false;
+    return true;
+}
 
+struct Reader {
     std::string error;
+    ptrdiff_t where = 0;  // byte offset of the node that failed, when known
 
-private:
-    bool fail(const std::string& why) {
-        if (error.empty()) error = why + " at byte " + std::to_string(pos_);
+    bool fail(const std::string& why, const pugi::xml_node& at) {
+        if (error.empty()) {
+            error = why;
+            where = at.offset_debug();
+        }
         return false;
     }
-    bool at(const char* lit) const { return s_.compare(pos_, std::strlen(lit), lit) == 0; }
-    void skipSpace() {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-    }
-    bool skipPast(const char* lit) {
-        size_t e = s_.find(lit, pos_);
-        if (e == std::string::npos) return false;
-        pos_ = e + std::strlen(lit);
-        return true;
-    }
-    // Whitespace and comments between elements.
-    void skipMisc() {
-        for (;;) {
-            skipSpace();
-            if (at("<!--")) {
-                if (!skipPast("-->")) {
-                    pos_ = s_.size();
-                    return;
-                }
-                continue;
-            }
-            return;
-        }
-    }
-    // <name attr="..."> or <name/>; leaves pos_ after '>'.
-    bool readTag(std::string& name, bool& selfClosing) {
-        skipMisc();
-        if (pos_ >= s_.size() || s_[pos_] != '<') return false;
-        size_t e = s_.find('>', pos_);
-        if (e == std::string::npos) return false;
-        std::string inner = s_.substr(pos_ + 1, e - pos_ - 1);
-        pos_ = e + 1;
-        selfClosing = !inner.empty() && inner.back() == '/';
-        if (selfClosing) inner.pop_back();
-        size_t n = 0;
-        while (n < inner.size() && !std::isspace(static_cast<unsigned char>(inner[n]))) ++n;
-        name = inner.substr(0, n);
-        return !name.empty();
-    }
-    bool expectClose(const std::string& name) {
-        skipMisc();
-        std::string close = "</" + name;
-        if (!at(close.c_str())) return fail("expected </" + name + ">");
-        pos_ += close.size();
-        skipSpace();
-        if (pos_ >= s_.size() || s_[pos_] != '>') return fail("bad closing tag");
-        ++pos_;
-        return true;
-    }
-    // Character data up to the next '<', with entities decoded.
-    bool readText(std::string& out) {
-        size_t e = s_.find('<', pos_);
-        if (e == std::string::npos) return fail("unterminated text");
-        out = decode(s_.substr(pos_, e - pos_));
-        pos_ = e;
-        // CDATA sections inside text.
-        while (at("<![CDATA[")) {
-            size_t c = s_.find("]]>", pos_);
-            if (c == std::string::npos) return fail("unterminated CDATA");
-            out += s_.substr(pos_ + 9, c - pos_ - 9);
-            pos_ = c + 3;
-            size_t n = s_.find('<', pos_);
-            if (n == std::string::npos) return fail("unterminated text");
-            out += decode(s_.substr(pos_, n - pos_));
-            pos_ = n;
+
+    // All character data of an element (text and CDATA pieces); false when
+    // it holds an element.
+    bool text(const pugi::xml_node& e, std::string& out) {
+        out.clear();
+        for (pugi::xml_node c : e.children()) {
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+                out += c.value();
+            else if (c.type() == pugi::node_element)
+                return fail("unexpected <" + std::string(c.name()) + "> in <" + e.name() + ">", c);
         }
         return true;
-    }
-    static std::string decode(const std::string& in) {
-        std::string out;
-        for (size_t i = 0; i < in.size(); ++i) {
-            if (in[i] != '&') {
-                out += in[i];
-                continue;
-            }
-            size_t semi = in.find(';', i);
-            if (semi == std::string::npos) {
-                out += in[i];
-                continue;
-            }
-            std::string ent = in.substr(i + 1, semi - i - 1);
-            if (ent == "lt") out += '<';
-            else if (ent == "gt") out += '>';
-            else if (ent == "amp") out += '&';
-            else if (ent == "quot") out += '"';
-            else if (ent == "apos") out += '\'';
-            else if (!ent.empty() && ent[0] == '#') {
-                unsigned long cp = ent.size() > 1 && (ent[1] == 'x' || ent[1] == 'X')
-                                       ? std::strtoul(ent.c_str() + 2, nullptr, 16)
-                                       : std::strtoul(ent.c_str() + 1, nullptr, 10);
-                appendUtf8(out, cp);
-            } else {
-                out += in.substr(i, semi - i + 1);
-            }
-            i = semi;
-        }
-        return out;
-    }
-    static void appendUtf8(std::string& o, unsigned long cp) {
-        if (cp < 0x80) o += static_cast<char>(cp);
-        else if (cp < 0x800) {
-            o += static_cast<char>(0xC0 | (cp >> 6));
-            o += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            o += static_cast<char>(0xE0 | (cp >> 12));
-            o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            o += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            o += static_cast<char>(0xF0 | (cp >> 18));
-            o += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            o += static_cast<char>(0x80 | (cp & 0x3F));
-        }
     }
 
-    bool parseValue(PlistValue& v) {
-        if (++depth_ > 200) return fail("nesting too deep");
-        bool ok = parseValueInner(v);
-        --depth_;
-        return ok;
+    // The next element among siblings; stray text between elements is an error.
+    bool nextElement(pugi::xml_node& n, const pugi::xml_node& parent) {
+        for (; n; n = n.next_sibling()) {
+            if (n.type() == pugi::node_element) return true;
+            if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && !blank(n.value()))
+                return fail("unexpected text in <" + std::string(parent.name()) + ">", n);
+        }
+        return true;
     }
 
-    bool parseValueInner(PlistValue& v) {
-        std::string name;
-        bool selfClosing;
-        if (!readTag(name, selfClosing)) return fail("expected a value");
+    bool value(const pugi::xml_node& e, PlistValue& v, int depth) {
+        if (depth > kMaxDepth) return fail("nesting too deep", e);
+        const std::string name = e.name();
         if (name == "true" || name == "false") {
             v.kind = PlistValue::Kind::Bool;
             v.boolean = name == "true";
-            return selfClosing || expectClose(name);
+            return true;
         }
         if (name == "dict") {
             v.kind = PlistValue::Kind::Dict;
-            if (selfClosing) return true;
+            pugi::xml_node n = e.first_child();
             for (;;) {
-                skipMisc();
-                if (at("</")) return expectClose("dict");
-                std::string k;
-                bool sc;
-                if (!readTag(k, sc) || k != "key") return fail("expected <key>");
+                if (!nextElement(n, e)) return false;
+                if (!n) return true;
+                if (std::string(n.name()) != "key") return fail("expected <key>", n);
                 std::string key;
-                if (!sc) {
-                    if (!readText(key) || !expectClose("key")) return false;
-                }
+                if (!text(n, key)) return false;
+                pugi::xml_node val = n.next_sibling();
+                if (!nextElement(val, e)) return false;
+                if (!val) return fail("<key>" + key + "</key> has no value", n);
                 PlistValue child;
-                if (!parseValue(child)) return false;
+                if (!value(val, child, depth + 1)) return false;
                 v.dict[key] = std::move(child);
+                n = val.next_sibling();
             }
         }
         if (name == "array") {
             v.kind = PlistValue::Kind::Array;
-            if (selfClosing) return true;
+            pugi::xml_node n = e.first_child();
             for (;;) {
-                skipMisc();
-                if (at("</")) return expectClose("array");
+                if (!nextElement(n, e)) return false;
+                if (!n) return true;
                 PlistValue child;
-                if (!parseValue(child)) return false;
+                if (!value(n, child, depth + 1)) return false;
                 v.array.push_back(std::move(child));
+                n = n.next_sibling();
             }
         }
-        std::string text;
-        if (!selfClosing) {
-            if (!readText(text) || !expectClose(name)) return false;
-        }
+        std::string t;
         if (name == "string" || name == "date" || name == "data") {
+            if (!text(e, t)) return false;
             v.kind = PlistValue::Kind::String;
-            v.str = text;
+            v.str = std::move(t);
             return true;
         }
         if (name == "integer" || name == "real") {
+            if (!text(e, t)) return false;
             v.kind = name == "integer" ? PlistValue::Kind::Integer : PlistValue::Kind::Real;
-            v.str = text;
-            v.number = std::strtod(text.c_str(), nullptr);
+            v.number = std::strtod(t.c_str(), nullptr);
+            v.str = std::move(t);
             return true;
         }
-        return fail("unknown element <" + name + ">");
+        return fail("unknown element <" + name + ">", e);
     }
-
-    const std::string& s_;
-    size_t pos_ = 0;
-    int depth_ = 0;
 };
 
 // Numbers of a "{a,b}" / "{{a,b},{c,d}}" string, braces and spaces ignored.
-bool numbers(const std::string& s, float* out, int count) {
+bool numbers(const std::string& s, float* out, int count, bool* outOfRange) {
+    if (outOfRange) *outOfRange = false;
     int n = 0;
     const char* p = s.c_str();
     while (*p) {
@@ -277,6 +174,10 @@ bool numbers(const std::string& s, float* out, int count) {
         double v = std::strtod(p, &end);
         if (end == p) return false;
         if (n >= count) return false;
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+            if (outOfRange) *outOfRange = true;
+            return false;
+        }
         out[n++] = static_cast<float>(v);
         p = end;
     }
@@ -286,30 +187,52 @@ bool numbers(const std::string& s, float* out, int count) {
 }  // namespace
 
 bool parsePlist(const std::string& xml, PlistValue& out, std::string* error) {
-    Parser p(xml);
     out = PlistValue();
-    bool ok = p.parseDocument(out);
-    if (!ok && error) *error = p.error;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!parsed) {
+        if (error) *error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+        return false;
+    }
+    Reader r;
+    pugi::xml_node root = doc.document_element();
+    bool ok;
+    if (!root) {
+        ok = r.fail("no root element", doc);
+    } else if (std::string(root.name()) == "plist") {
+        pugi::xml_node v = root.first_child();
+        ok = r.nextElement(v, root);
+        if (ok && !v) ok = r.fail("empty plist", root);
+        if (ok) ok = r.value(v, out, 0);
+        if (ok) {
+            pugi::xml_node more = v.next_sibling();
+            if (!r.nextElement(more, root)) ok = false;
+            else if (more) ok = r.fail("more than one value in <plist>", more);
+        }
+    } else {
+        ok = r.value(root, out, 0);
+    }
+    if (!ok && error) *error = r.error + " at byte " + std::to_string(r.where);
     return ok;
 }
 
-bool parsePlistPoint(const std::string& s, Vec2& out) {
+bool parsePlistPoint(const std::string& s, Vec2& out, bool* outOfRange) {
     float v[2];
-    if (!numbers(s, v, 2)) return false;
+    if (!numbers(s, v, 2, outOfRange)) return false;
     out = {v[0], v[1]};
     return true;
 }
 
-bool parsePlistSize(const std::string& s, Size& out) {
+bool parsePlistSize(const std::string& s, Size& out, bool* outOfRange) {
     float v[2];
-    if (!numbers(s, v, 2)) return false;
+    if (!numbers(s, v, 2, outOfRange)) return false;
     out = {v[0], v[1]};
     return true;
 }
 
-bool parsePlistRect(const std::string& s, Rect& out) {
+bool parsePlistRect(const std::string& s, Rect& out, bool* outOfRange) {
     float v[4];
-    if (!numbers(s, v, 4)) return false;
+    if (!numbers(s, v, 4, outOfRange)) return false;
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }

@@ -1,5 +1,8 @@
 #include "engine/sprite/SpriteFrameCache.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/file/FileUtils.h"
 #include "engine/file/Plist.h"
@@ -7,16 +10,30 @@
 namespace eng {
 namespace {
 
+// A frame of the atlas; null when its entries are missing or malformed.
+// *outOfRange is set when a number does not fit a float: that spoils the
+// whole atlas, where a malformed entry only spoils its frame.
 Ref<SpriteFrame> frameFromDict(const std::string& name, const PlistValue& d, int format,
-                               const std::string& texture) {
+                               const std::string& texture, bool* outOfRange) {
     auto str = [&](const char* k) {
         const PlistValue* v = d.find(k);
         return v ? v->asString() : std::string();
     };
     auto num = [&](const char* k) {
         const PlistValue* v = d.find(k);
-        return v ? static_cast<float>(v->asNumber()) : 0.0f;
+        float f = 0;
+        if (v && !v->toFloat(f)) *outOfRange = true;
+        return f;
     };
+    auto read = [&](auto parse, const char* k, auto& out) {
+        bool big = false;
+        const bool ok = parse(str(k), out, &big);
+        if (big) *outOfRange = true;
+        return ok;
+    };
+    auto rectOf = [&](const char* k, Rect& r) { return read(parsePlistRect, k, r); };
+    auto pointOf = [&](const char* k, Vec2& p) { return read(parsePlistPoint, k, p); };
+    auto sizeOf = [&](const char* k, Size& sz) { return read(parsePlistSize, k, sz); };
     Rect rect;
     Vec2 offset;
     Size source;
@@ -27,22 +44,22 @@ Ref<SpriteFrame> frameFromDict(const std::string& name, const PlistValue& d, int
         offset = {num("offsetX"), num("offsetY")};
         source = {num("originalWidth"), num("originalHeight")};
     } else if (format == 1 || format == 2) {
-        ok = parsePlistRect(str("frame"), rect);
-        parsePlistPoint(str("offset"), offset);
-        if (!parsePlistSize(str("sourceSize"), source)) source = rect.size;
+        ok = rectOf("frame", rect);
+        pointOf("offset", offset);
+        if (!sizeOf("sourceSize", source)) source = rect.size;
         if (format == 2)
             if (const PlistValue* r = d.find("rotated")) rotated = r->asBool();
     } else if (format == 3) {
-        ok = parsePlistRect(str("textureRect"), rect);
-        parsePlistPoint(str("spriteOffset"), offset);
-        if (!parsePlistSize(str("spriteSourceSize"), source)) source = rect.size;
+        ok = rectOf("textureRect", rect);
+        pointOf("spriteOffset", offset);
+        if (!sizeOf("spriteSourceSize", source)) source = rect.size;
         if (const PlistValue* r = d.find("textureRotated")) rotated = r->asBool();
         Size trimmed;
-        if (parsePlistSize(str("spriteSize"), trimmed)) rect.size = trimmed;
+        if (sizeOf("spriteSize", trimmed)) rect.size = trimmed;
     } else {
         return nullptr;
     }
-    if (!ok) return nullptr;
+    if (!ok || *outOfRange) return nullptr;
     // Packers write odd sizes for untrimmed frames sometimes; never smaller than the pixels.
     if (source.width <= 0 || source.height <= 0) source = rect.size;
     return SpriteFrame::create(name, texture, rect, rotated, offset, source);
@@ -81,7 +98,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     int format = 0;
     std::string texName;
     if (const PlistValue* meta = root.find("metadata")) {
-        if (const PlistValue* f = meta->find("format")) format = static_cast<int>(f->asNumber());
+        if (const PlistValue* f = meta->find("format"); f && !f->toInt(format)) {
+            log("sprite atlas %s unreadable: format %s out of range", full.c_str(), f->asString().c_str());
+            return false;
+        }
         if (const PlistValue* t = meta->find("textureFileName")) texName = t->asString();
         if (texName.empty())
             if (const PlistValue* t = meta->find("realTextureFileName")) texName = t->asString();
@@ -97,21 +117,28 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
         if (dot != std::string::npos && dot > tex.rfind('/') + 1) tex.erase(dot);
         tex += ".png";
     }
-    std::set<std::string>& names = byPlist_[full];
+    // Every frame first: a number out of range rejects the atlas as a whole.
+    std::vector<std::pair<std::string, Ref<SpriteFrame>>> loaded;
     for (auto& [name, d] : frames->dict) {
-        Ref<SpriteFrame> f = frameFromDict(name, d, format, tex);
+        bool outOfRange = false;
+        Ref<SpriteFrame> f = frameFromDict(name, d, format, tex, &outOfRange);
+        if (outOfRange) {
+            log("sprite atlas %s unreadable: frame %s has a number out of range", full.c_str(), name.c_str());
+            return false;
+        }
         if (!f) {
             log("sprite atlas %s: frame %s skipped (format %d)", full.c_str(), name.c_str(), format);
             continue;
         }
-        frames_[name] = f;
-        names.insert(name);
+        loaded.emplace_back(name, f);
         if (format == 3)
             if (const PlistValue* al = d.find("aliases"))
-                for (auto& a : al->array) {
-                    frames_[a.asString()] = f;
-                    names.insert(a.asString());
-                }
+                for (auto& a : al->array) loaded.emplace_back(a.asString(), f);
+    }
+    std::set<std::string>& names = byPlist_[full];
+    for (auto& [name, f] : loaded) {
+        frames_[name] = f;
+        names.insert(name);
     }
     return true;
 }

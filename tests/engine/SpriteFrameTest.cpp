@@ -142,6 +142,88 @@ TEST_F(Atlas, Format3KeysAliasesAndTextureBesideThePlist) {
     EXPECT_EQ(c.findFrame("star_alias.png"), f);
 }
 
+// An atlas of one frame "f.png" in the given format.
+std::string OneFrameAtlas(const std::string& format, const std::string& frameEntries) {
+    return "<plist><dict><key>frames</key><dict><key>f.png</key><dict>" + frameEntries +
+           "</dict></dict><key>metadata</key><dict><key>format</key><integer>" + format +
+           "</integer></dict></dict></plist>";
+}
+
+TEST_F(Atlas, Formats0And1) {
+    struct Case {
+        int format;
+        const char* entries;
+        Rect rect;
+        Vec2 offset;
+        Size original;
+    } cases[] = {
+        {0,
+         "<key>x</key><real>1</real><key>y</key><real>2</real><key>width</key><real>8</real>"
+         "<key>height</key><real>6</real><key>offsetX</key><real>-1</real><key>offsetY</key><real>0.5</real>"
+         "<key>originalWidth</key><integer>10</integer><key>originalHeight</key><integer>9</integer>",
+         {1, 2, 8, 6}, {-1, 0.5f}, {10, 9}},
+        // untrimmed frames of old packers: no original size, so the pixels' own
+        {0, "<key>x</key><real>3</real><key>y</key><real>4</real><key>width</key><real>5</real><key>height</key><real>7</real>",
+         {3, 4, 5, 7}, {0, 0}, {5, 7}},
+        {1, "<key>frame</key><string>{{4,5},{6,7}}</string><key>offset</key><string>{1,-1}</string>"
+            "<key>sourceSize</key><string>{8,9}</string>",
+         {4, 5, 6, 7}, {1, -1}, {8, 9}},
+        {1, "<key>frame</key><string>{{4,5},{6,7}}</string>", {4, 5, 6, 7}, {0, 0}, {6, 7}},
+    };
+    auto& c = SpriteFrameCache::instance();
+    for (const Case& k : cases) {
+        c.removeAll();
+        write("one.plist", OneFrameAtlas(std::to_string(k.format), k.entries));
+        ASSERT_TRUE(c.addSpriteFramesWithFile("one.plist")) << k.entries;
+        SpriteFrame* f = c.spriteFrameByName("f.png");
+        ASSERT_NE(f, nullptr) << k.entries;
+        EXPECT_EQ(f->rect(), k.rect) << k.entries;
+        EXPECT_EQ(f->offset(), k.offset) << k.entries;
+        EXPECT_EQ(f->originalSize(), k.original) << k.entries;
+        EXPECT_FALSE(f->isRotated());  // rotation came with format 2
+        EXPECT_EQ(f->texturePath(), (dir / "one.png").string());
+    }
+}
+
+// A number that does not fit its int or float target rejects the atlas with
+// one line, where a cast would be undefined; none of its frames load.
+TEST_F(Atlas, NumbersOutOfRangeRejectTheAtlas) {
+    const std::string kFine = "<key>frame</key><string>{{0,0},{4,4}}</string>";
+    struct Case {
+        const char* what;
+        std::string plist;
+    } cases[] = {
+        {"format 1e300", OneFrameAtlas("1e300", kFine)},
+        {"format inf", OneFrameAtlas("inf", kFine)},
+        {"format nan", OneFrameAtlas("nan", kFine)},
+        {"format -3e9", OneFrameAtlas("-3e9", kFine)},
+        {"format 0 width 1e300", OneFrameAtlas("0", "<key>width</key><real>1e300</real>")},
+        {"format 0 x -inf", OneFrameAtlas("0", "<key>x</key><real>-inf</real>")},
+        {"format 0 height nan", OneFrameAtlas("0", "<key>height</key><real>nan</real>")},
+        {"format 2 frame 1e39", OneFrameAtlas("2", "<key>frame</key><string>{{0,0},{1e39,4}}</string>")},
+        {"format 2 offset inf", OneFrameAtlas("2", kFine + "<key>offset</key><string>{inf,0}</string>")},
+        {"format 3 spriteSize nan",
+         OneFrameAtlas("3", "<key>textureRect</key><string>{{0,0},{4,4}}</string>"
+                          "<key>spriteSize</key><string>{nan,4}</string>")},
+    };
+    auto& c = SpriteFrameCache::instance();
+    for (const Case& k : cases) {
+        c.removeAll();
+        write("big.plist", k.plist);
+        logs.clear();
+        EXPECT_FALSE(c.addSpriteFramesWithFile("big.plist")) << k.what;
+        EXPECT_EQ(c.findFrame("f.png"), nullptr) << k.what;
+        EXPECT_FALSE(c.isPlistLoaded("big.plist")) << k.what;
+        ASSERT_EQ(logs.size(), 1u) << k.what;
+        EXPECT_NE(logs[0].find("out of range"), std::string::npos) << logs[0];
+    }
+    // The largest float still loads.
+    c.removeAll();
+    write("big.plist", OneFrameAtlas("2", "<key>frame</key><string>{{0,0},{3.4e38,4}}</string>"));
+    EXPECT_TRUE(c.addSpriteFramesWithFile("big.plist"));
+    EXPECT_NE(c.findFrame("f.png"), nullptr);
+}
+
 TEST_F(Atlas, RemovingAnAtlasAndMissingThingsAreLoggedNotFatal) {
     auto& c = SpriteFrameCache::instance();
     c.addSpriteFramesWithFile("ImgIndex/ImgIndex.plist");
@@ -201,4 +283,38 @@ TEST(Plist, ParsesScalarsArraysAndTolerance) {
     EXPECT_TRUE(parsePlistRect("{{1.5, 2},{3,4}}", r));
     EXPECT_EQ(r, Rect(1.5f, 2, 3, 4));
     EXPECT_FALSE(parsePlistRect("{{1,2},{3}}", r));
+}
+
+TEST(Plist, TextEntitiesAndCdataAreDecoded) {
+    PlistValue v;
+    std::string err;
+    ASSERT_TRUE(parsePlist("<plist><array><string>a &lt;b&gt; &#x94C1;&#38;<![CDATA[<raw>]]> </string>"
+                           "<string> </string></array></plist>",
+                           v, &err))
+        << err;
+    EXPECT_EQ(v.array[0].asString(), "a <b> 铁&<raw> ");
+    EXPECT_EQ(v.array[1].asString(), " ");
+}
+
+TEST(Plist, MalformedDocumentsAreRefusedWithAReason) {
+    const char* bad[] = {
+        "",
+        "not xml at all",
+        "<plist><dict><key>frames</key><dict><key>x</key>",        // cut off
+        "<plist></plist>",                                           // no value
+        "<plist><dict><key>a</key></dict></plist>",                  // key without value
+        "<plist><dict><string>a</string></dict></plist>",            // value without key
+        "<plist><dict>text<key>a</key><true/></dict></plist>",      // stray text
+        "<plist><array><integer>1</integer> 2 </array></plist>",     // stray text
+        "<plist><string>a<b/></string></plist>",                     // element in a string
+        "<plist><color>red</color></plist>",                         // unknown element
+        "<plist><true/><false/></plist>",                            // two values
+        "<plist><dict><key>a</key><integer>1</dict></plist>",        // mismatched end
+    };
+    for (const char* xml : bad) {
+        PlistValue v;
+        std::string err;
+        EXPECT_FALSE(parsePlist(xml, v, &err)) << xml;
+        EXPECT_FALSE(err.empty()) << xml;
+    }
 }
