@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "QuestionFixtures.h"
 #include "base/HostEnv.h"
 #include "engine/base/Log.h"
@@ -229,6 +231,48 @@ TEST_F(QuestionBankTest, DamagedRowsAreReadSafely) {
     tagReadBase* out = nullptr;
     EXPECT_EQ(reader_.ReadQuesTionNoRepeatNew(2, 201, &out), 10);
     delete[] out;
+}
+
+// sqlite's own generator drives ORDER BY RANDOM(); seeded, a fill is replayable.
+// The table holds what the reader dealt before its query loop was rewritten:
+// the ids of the ninety pool slots and an FNV-1a hash of every pool byte.
+TEST_F(QuestionBankTest, SeededPoolFillsMatchTheRecordedDeals) {
+    MakeDb();
+    struct Case {
+        int seed;
+        int province;
+        const char* ids;  // pool slots 0-89, then special slots 120-129
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {1, 1, "58 37 43 50 3 59 71 31 28 62 95 83 41 54 14 86 73 23 9 96 90 49 44 75 51 2 89 81 92 36 98 33 19 29 72 60 39 64 8 84 82 34 42 5 94 87 45 11 21 70 7 16 10 22 53 1 15 57 17 85 40 24 27 12 38 63 74 61 56 68 91 6 80 99 52 100 65 97 77 32 48 13 30 47 79 88 35 69 20 18 10 9 8 7 6 5 4 3 2 1 ", 961598386389528305ull},
+        {1, 2, "58 37 43 50 3 59 71 31 28 62 95 83 41 54 14 86 73 23 9 96 90 49 44 75 51 2 89 81 92 36 98 33 19 29 72 60 39 64 8 84 82 34 42 5 94 87 45 11 21 70 7 16 10 22 53 1 15 57 17 85 40 24 27 12 38 63 74 61 56 68 91 6 80 99 52 100 65 97 77 32 48 13 30 47 79 88 35 69 20 18 10 9 8 7 6 5 4 3 2 1 ", 6365828317498758301ull},
+        {1, 3, "58 37 43 50 3 59 71 31 28 62 95 83 41 54 14 86 73 23 9 96 90 49 44 75 51 2 89 81 92 36 98 33 19 29 72 60 39 64 8 84 82 34 42 5 94 87 45 11 21 70 7 16 10 22 53 1 15 57 17 85 40 24 27 12 38 63 74 61 56 68 91 6 80 99 52 100 65 97 77 32 48 13 30 47 79 88 35 69 20 18 10 9 8 7 6 5 4 3 2 1 ", 202286319253518025ull},
+        {20261224, 1, "98 27 62 18 76 32 46 49 56 69 6 75 48 15 82 42 41 26 86 89 58 65 35 91 64 60 24 11 34 74 16 51 71 55 33 20 66 40 54 92 100 44 93 30 78 13 80 10 14 70 19 22 63 38 4 57 39 9 50 3 8 90 95 87 88 77 31 21 81 85 94 37 23 84 83 96 1 47 52 67 29 72 12 7 25 45 36 99 17 28 10 9 8 7 6 5 4 3 2 1 ", 7874298979307994232ull},
+        {20261224, 2, "98 27 62 18 76 32 46 49 56 69 6 75 48 15 82 42 41 26 86 89 58 65 35 91 64 60 24 11 34 74 16 51 71 55 33 20 66 40 54 92 100 44 93 30 78 13 80 10 14 70 19 22 63 38 4 57 39 9 50 3 8 90 95 87 88 77 31 21 81 85 94 37 23 84 83 96 1 47 52 67 29 72 12 7 25 45 36 99 17 28 10 9 8 7 6 5 4 3 2 1 ", 8277544792591535256ull},
+        {20261224, 3, "98 27 62 18 76 32 46 49 56 69 6 75 48 15 82 42 41 26 86 89 58 65 35 91 64 60 24 11 34 74 16 51 71 55 33 20 66 40 54 92 100 44 93 30 78 13 80 10 14 70 19 22 63 38 4 57 39 9 50 3 8 90 95 87 88 77 31 21 81 85 94 37 23 84 83 96 1 47 52 67 29 72 12 7 25 45 36 99 17 28 10 9 8 7 6 5 4 3 2 1 ", 576562646518329172ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + " province " + std::to_string(c.province));
+        ClearProvincePool(c.province);
+        sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, c.seed, nullptr);
+        tagReadBase* out = nullptr;
+        ASSERT_EQ(reader_.ReadQuesTionNoRepeatNew(c.province, 100 * c.province + 1, &out), 10);
+        delete[] out;
+        const tagProvincePool& pool = Pool(c.province);
+        std::string ids;
+        uint64_t h = 1469598103934665603ull;
+        auto slot = [&](int i) {
+            ids += std::to_string(pool.Records[i].id) + " ";
+            const auto* b = reinterpret_cast<const unsigned char*>(&pool.Records[i]);
+            for (size_t j = 0; j < sizeof(tagReadBase); ++j) h = (h ^ b[j]) * 1099511628211ull;
+        };
+        for (int i = 0; i < 90; ++i) slot(i);
+        for (int i = 120; i < 130; ++i) slot(i);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(h, c.hash);
+    }
+    sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, 0, nullptr);
 }
 
 }  // namespace
