@@ -5,6 +5,9 @@
 #include <cstring>
 #include <climits>
 
+#include <algorithm>
+#include <string>
+
 #include <sqlite3.h>
 
 #include "base/HostEnv.h"
@@ -32,7 +35,7 @@ int32_t ReadInt(const char* text) {
     return static_cast<int32_t>(v);
 }
 
-void CopyRow(tagReadBase& rec, char** row) {
+void CopyRow(tagReadBase& rec, const char* const* row) {
     rec.id = ReadInt(row[0]);
     char* fields[9] = {rec.qkey,    rec.question, rec.answerRight, rec.answerA,   rec.answerB,
                        rec.answerC, rec.answerD,  rec.answerRead,  rec.note};
@@ -40,33 +43,51 @@ void CopyRow(tagReadBase& rec, char** row) {
     rec.answerRightIndex = ReadInt(row[10]);
 }
 
+// Rows land in `out` as they come, the last `max` kept in a ring, and are
+// put last-first when the query is done: no row is copied twice.
+struct tagRowSink {
+    tagReadBase* out;
+    int max;
+    int seen;
+    std::string names[4];  // the log's first column names
+};
+
+void TakeRow(void* context, int columns, const char* const* names, const char* const* texts) {
+    auto* sink = static_cast<tagRowSink*>(context);
+    if (sink->seen == 0)
+        for (int i = 0; i < 4 && i < columns; ++i) sink->names[i] = OrNull(names[i]);
+    if (columns >= kColumns && sink->max > 0) CopyRow(sink->out[sink->seen % sink->max], texts);
+    ++sink->seen;
+}
+
 // One query into at most `maxRecords` records, the last row first. Returns the
-// number of records written, or -1 when the query failed.
+// number of records written, or -1 when the query failed (`out` may then hold
+// parts of rows).
 int ReadQuery(const char* sql, tagReadBase* out, int maxRecords, bool logColumns) {
     SqliteOpen(kPackage);
-    char** table = nullptr;
     char* error = nullptr;
     int rows = 0;
     int columns = 0;
-    bool ok = SqliteGetTable(sql, &table, &rows, &columns, &error);
+    tagRowSink sink{out, maxRecords, 0, {}};
+    bool ok = SqliteStepTable(sql, TakeRow, &sink, &rows, &columns, &error);
     if (!ok) eng::log("db get table error:%s", OrNull(error));
     if (logColumns) {
-        bool named = ok && table && columns >= 4;
-        eng::log("db:%s %s %s %s %s %d %d", named ? OrNull(table[0]) : "(null)",
-                 named ? OrNull(table[1]) : "(null)", named ? OrNull(table[2]) : "(null)",
-                 named ? OrNull(table[3]) : "(null)", OrNull(error), rows, columns);
+        bool named = ok && rows > 0 && columns >= 4;
+        eng::log("db:%s %s %s %s %s %d %d", named ? sink.names[0].c_str() : "(null)",
+                 named ? sink.names[1].c_str() : "(null)", named ? sink.names[2].c_str() : "(null)",
+                 named ? sink.names[3].c_str() : "(null)", OrNull(error), rows, columns);
     }
     int written = -1;
-    if (ok && table) {
+    if (ok) {
         if (columns < kColumns) {
             eng::log("db: %d columns, expected %d", columns, kColumns);
         } else {
-            written = 0;
-            for (int r = rows; r >= 1 && written < maxRecords; --r, ++written)
-                CopyRow(out[written], table + r * columns);
+            written = rows < maxRecords ? rows : maxRecords;
+            // The ring holds the last `written` rows with the oldest at rows % max.
+            if (rows > maxRecords) std::rotate(out, out + rows % maxRecords, out + maxRecords);
+            std::reverse(out, out + written);
         }
     }
-    SqliteFreeTable(table);
     if (error) sqlite3_free(error);
     SqliteClose();
     return written;

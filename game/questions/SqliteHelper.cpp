@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "base/HostEnv.h"
 #include "engine/base/Log.h"
@@ -35,6 +36,51 @@ bool SqliteGetTable(const char* sql, char*** table, int* rows, int* columns, cha
         return false;
     }
     return sqlite3_get_table(db, sql, table, rows, columns, error) == SQLITE_OK;
+}
+
+bool SqliteStepTable(const char* sql, SqliteRowFn onRow, void* context, int* rows, int* columns, char** error) {
+    *rows = 0;
+    *columns = 0;
+    auto fail = [&](const char* why) {
+        if (error) *error = sqlite3_mprintf("%s", why);
+        *rows = 0;
+        *columns = 0;
+        return false;
+    };
+    if (!db) return fail("unable to open database file");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        bool ok = fail(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return ok;
+    }
+    const int n = st ? sqlite3_column_count(st) : 0;
+    std::vector<const char*> names(size_t(n) + 1, nullptr), texts(size_t(n) + 1, nullptr);
+    for (int i = 0; i < n; ++i) names[size_t(i)] = sqlite3_column_name(st, i);
+    int count = 0;
+    int rc = st ? sqlite3_step(st) : SQLITE_DONE;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        for (int i = 0; i < n; ++i) {
+            texts[size_t(i)] = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            // NULL text from a value that is not NULL: out of memory
+            if (!texts[size_t(i)] && sqlite3_column_type(st, i) != SQLITE_NULL) {
+                rc = SQLITE_NOMEM;
+                break;
+            }
+        }
+        if (rc != SQLITE_ROW) break;
+        onRow(context, n, names.data(), texts.data());
+        ++count;
+    }
+    if (rc != SQLITE_DONE) {
+        bool ok = fail(rc == SQLITE_NOMEM ? sqlite3_errstr(rc) : sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return ok;
+    }
+    sqlite3_finalize(st);
+    *rows = count;
+    *columns = count > 0 ? n : 0;
+    return true;
 }
 
 void SqliteFreeTable(char** table) {

@@ -11,4 +11,12 @@ bool SqliteOpen(const char* package);
 // `*error` (when given) receives a text to release with sqlite3_free.
 bool SqliteGetTable(const char* sql, char*** table, int* rows, int* columns, char** error);
 void SqliteFreeTable(char** table);
+// Runs the whole query on the open connection like SqliteGetTable, but hands
+// each row to `onRow` straight from sqlite (texts NULL for NULL, valid only
+// during the call) instead of copying every cell. `names` holds the column
+// names. As with SqliteGetTable, *columns stays 0 when there are no rows, and
+// on failure *rows and *columns are 0 and `*error` is set; rows handed over
+// before a failure must then be ignored.
+using SqliteRowFn = void (*)(void* context, int columns, const char* const* names, const char* const* texts);
+bool SqliteStepTable(const char* sql, SqliteRowFn onRow, void* context, int* rows, int* columns, char** error);
 void SqliteClose();
