@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 #include "questions/DataBaseRead.h"
 

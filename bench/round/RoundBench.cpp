@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HostEnv.h"
+#include "base/HostEnv.h"
 #include "engine/Engine.h"
 #include "questions/DataBaseRead.h"
 #include "round/PlayGame.h"
@@ -65,10 +65,13 @@ double timedFrame() {
 
 // Each iteration: one question judged wrong, frames run until the next one
 // is put up; only that frame is timed.
+// With range 1 every glyph is new to the text renderer, the worst case.
 void BM_QuestionChangeUpdate(benchmark::State& state) {
     setUpGame();
+    const bool cold = state.range(0) != 0;
     CPlayGame* g = nullptr;
     for (auto _ : state) {
+        if (cold) eng::releaseGlyphCaches();
         if (!g || g->m_nQuestion >= 3) g = nextRound();
         if (!g) {
             state.SkipWithError("no round");
@@ -82,7 +85,7 @@ void BM_QuestionChangeUpdate(benchmark::State& state) {
     }
     eng::Director::instance().reset();
 }
-BENCHMARK(BM_QuestionChangeUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuestionChangeUpdate)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // An ordinary frame of the running round: the clock ticking, snow, actions.
 void BM_RoundFrameUpdate(benchmark::State& state) {

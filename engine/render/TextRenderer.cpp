@@ -21,8 +21,11 @@ namespace eng {
 
 namespace {
 
+// Measuring needs only the advance; the coverage is rasterised the first time
+// the glyph is drawn, so putting up new labels costs no rasterising.
 struct Glyph {
     float advance = 0;
+    bool rendered = false;
     int left = 0, top = 0, w = 0, h = 0;
     std::vector<uint8_t> coverage;
 };
@@ -157,20 +160,33 @@ public:
     FT_Face ftFace(int face) { return faces_[face]; }
 
     // Called before a layout, never during one: items point into the cache.
-    void trimGlyphCache() {
-        if (glyphs_.size() > 8192) glyphs_.clear();
+    void trimGlyphCache(size_t keep = 8192) {
+        if (glyphs_.size() > keep) glyphs_.clear();
+        if (keep == 0) {
+            drawable_.clear();
+            faceByCodePoint_.clear();
+        }
     }
 
-    const Glyph& glyph(int face, int size26, char32_t cp) {
+    Glyph& glyph(int face, int size26, char32_t cp) {
         auto key = std::make_tuple(face, size26, cp);
         if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
         Glyph g;
+        // Loading without rendering gives the same (hinted) advance as the
+        // rendered glyph has.
+        if (setSize(face, size26) && FT_Load_Char(faces_[face], cp, FT_LOAD_TARGET_NORMAL) == 0)
+            g.advance = float(faces_[face]->glyph->advance.x) / 64.f;
+        return glyphs_.emplace(key, std::move(g)).first->second;
+    }
+
+    void render(Glyph& g, int face, int size26, char32_t cp) {
+        if (g.rendered) return;
+        g.rendered = true;
         FT_Face f = faces_[face];
         if (setSize(face, size26) &&
             FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
             const FT_GlyphSlot slot = f->glyph;
             const FT_Bitmap& bm = slot->bitmap;
-            g.advance = float(slot->advance.x) / 64.f;
             g.left = slot->bitmap_left;
             g.top = slot->bitmap_top;
             g.w = int(bm.width);
@@ -186,7 +202,6 @@ public:
                 }
             }
         }
-        return glyphs_.emplace(key, std::move(g)).first->second;
     }
 
     bool setSize(int face, int size26) {
@@ -282,7 +297,7 @@ private:
 struct Item {
     char32_t cp;
     int face;  // -1: nothing can draw it (zero width)
-    const Glyph* glyph;
+    Glyph* glyph;
 };
 
 struct Line {
@@ -294,6 +309,7 @@ struct Layout {
     std::vector<Item> items;
     std::vector<Line> lines;
     int width = 0, height = 0;  // picture size
+    int size26 = 0;
     float lineHeight = 0, baseline = 0;  // baseline: from the top of a line
     float xOffset(const Line& l, HAlign a) const {
         if (a == HAlign::Center) return std::floor((width - l.width) / 2.f);
@@ -318,6 +334,7 @@ Layout layout(const std::string& utf8, const TextStyle& style) {
     if (primary < 0) return L;
     const float size = std::min(style.size, 1024.f);
     const int size26 = int(std::lround(size * 64.f));
+    L.size26 = size26;
 
     for (char32_t cp : decodeUtf8(utf8)) {
         if (cp == '\r') continue;
@@ -391,6 +408,8 @@ Layout layout(const std::string& utf8, const TextStyle& style) {
 
 }  // namespace
 
+void releaseGlyphCaches() { FontSystem::get().trimGlyphCache(0); }
+
 std::string resolveFontFile(const std::string& name) { return FontSystem::get().resolve(name).file; }
 
 Size measureText(const std::string& utf8, const TextStyle& style) {
@@ -401,6 +420,7 @@ Size measureText(const std::string& utf8, const TextStyle& style) {
 Image renderText(const std::string& utf8, const TextStyle& style) {
     Image img;
     Layout L = layout(utf8, style);
+    FontSystem& fs = FontSystem::get();
     if (L.width <= 0 || L.height <= 0) return img;
     if (size_t(L.width) * L.height > size_t(4096) * 4096) {
         log("text: picture %dx%d is too large", L.width, L.height);
@@ -421,8 +441,9 @@ Image renderText(const std::string& utf8, const TextStyle& style) {
         float pen = L.xOffset(line, style.hAlign);
         const int base = int(top + li * L.lineHeight + L.baseline);
         for (size_t i = line.begin; i < line.end; ++i) {
-            const Glyph* g = L.items[i].glyph;
+            Glyph* g = L.items[i].glyph;
             if (!g) continue;
+            fs.render(*g, L.items[i].face, L.size26, L.items[i].cp);
             const int x0 = int(std::lround(pen)) + g->left, y0 = base - g->top;
             for (int y = 0; y < g->h; ++y) {
                 const int py = y0 + y;

@@ -24,6 +24,9 @@ struct TextStyle {
 // is given, else the measured text size.
 Image renderText(const std::string& utf8, const TextStyle& style);
 Size measureText(const std::string& utf8, const TextStyle& style);
+// Forgets every measured and rasterised glyph (fonts stay open): memory back
+// when it is short, and a cold start for benchmarks.
+void releaseGlyphCaches();
 // The font file fontconfig picks for a name (after the fallback rule).
 std::string resolveFontFile(const std::string& name);
 

@@ -163,6 +163,10 @@ TEST(GBKToUTF8, ConvertsOrLeavesTheTextAlone) {
         {"abc", 0, "abc"},
         {"ab\xFF", -1, "ab\xFF"},
         {"\x81\x20x", -1, "\x81\x20x"},
+        {"\xC0", -1, "\xC0"},  // cut after a lead byte
+        // The converter is kept between calls: no state of a failed one leaks into the next.
+        {"\xCC\xFA", 0, "\xE9\x93\x81"},
+        {"abc", 0, "abc"},
     };
     for (const Case& c : cases) {
         std::string t = c.in;
