@@ -41,7 +41,7 @@ TEST(JniText, BrokenUtf8BecomesReplacementCharacters) {
     const std::string r = "\xEF\xBF\xBD";
     const TextCase kBroken[] = {
         {"lone continuation byte", "a\x80z", "a" + r + "z"},
-        {"truncated sequence at the end", "a\xE8\x80", "a" + r + r},
+        {"truncated sequence at the end", "a\xE8\x80", "a" + r},
         {"overlong slash", "\xC0\xAF", r + r},
         {"encoded surrogate", "\xED\xA0\xBD", r + r + r},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},

@@ -92,9 +92,15 @@ public class LaotieActivity extends Activity {
         return super.onKeyDown(keyCode, event);
     }
 
-    /** The player confirmed the exit question. */
+    /**
+     * The player confirmed the exit question: the game has ended for good, so
+     * the process goes too; the next start is a fresh one from the logo.
+     */
     void gameEnded() {
-        runOnUiThread(this::finish);
+        runOnUiThread(() -> {
+            finish();
+            System.exit(0);
+        });
     }
 
     // ---- first start: assets into the private directory ----------------
