@@ -79,13 +79,18 @@ JNIEXPORT jbyteArray JNICALL Java_com_qunse_test_Probe_readFrame(JNIEnv* env, jc
     return out;
 }
 
-// {GetWallMoney(), TCPSocketGoUrl(url)} asked from a new native thread.
-JNIEXPORT jintArray JNICALL Java_com_qunse_test_Probe_hostCallsFromThread(JNIEnv* env, jclass, jstring url) {
+// {GetWallMoney(), TCPSocketGoUrl(url)} asked from a new native thread,
+// `times` times over: nothing frees that thread's local references but the
+// bridge itself, so a leak shows under -Xcheck:jni.
+JNIEXPORT jintArray JNICALL Java_com_qunse_test_Probe_hostCallsFromThread(JNIEnv* env, jclass, jstring url,
+                                                                          jint times) {
     std::string address = host::JavaToUtf8(env, url);
     jint answers[2] = {-1, -1};
     std::thread worker([&] {
-        answers[0] = GetWallMoney();
-        answers[1] = TCPSocketGoUrl(address.data());
+        for (jint i = 0; i < times; ++i) {
+            answers[0] = GetWallMoney();
+            answers[1] = TCPSocketGoUrl(address.data());
+        }
     });
     worker.join();
     jintArray out = env->NewIntArray(2);

@@ -293,20 +293,23 @@ public final class Driver {
         Class.forName("com.qunse.LaotieNative");  // loads the library, as the activity's first use does
         HostRecord.setAnswer("GetWallMoney", "321");
         String url = "http://" + site() + "/" + ODD_NAME + "?q=东北";
+        // Two threads one after the other; each makes more calls than a
+        // thread has local references, so none may be kept.
+        final int times = 40;
         for (int round = 0; round < 2; ++round) {
-            int[] answers = Probe.hostCallsFromThread(url);
+            int[] answers = Probe.hostCallsFromThread(url, times);
             check(answers[0] == 321 && answers[1] == 1, "answers " + Arrays.toString(answers));
         }
         List<HostRecord.Call> calls = HostRecord.calls("GetWallMoney");
         calls.addAll(HostRecord.calls("OpenWebUrl"));
-        check(calls.size() == 4, "host calls " + calls);
+        check(calls.size() == 4 * times, "host calls " + calls.size());
         for (HostRecord.Call c : calls)
             check(c.thread.equals("laotie-native"), "not on the library's thread: " + c);
         check(url.equals(last("OpenWebUrl").arg(0)), "the address arrived as " + last("OpenWebUrl").arg(0));
 
         // A host method that throws answers 0 and leaves nothing pending.
         HostRecord.setAnswer("OpenWebUrl", "throw");
-        int[] answers = Probe.hostCallsFromThread(url);
+        int[] answers = Probe.hostCallsFromThread(url, 1);
         check(answers[0] == 321 && answers[1] == 0, "answers with a throwing OpenWebUrl " + Arrays.toString(answers));
         HostRecord.setAnswer("OpenWebUrl", "1");
 
@@ -335,7 +338,7 @@ public final class Driver {
         seconds(1);
         back();
         waitFor("CShop", 1);
-        int[] answers = Probe.hostCallsFromThread("http://" + site() + "/d.aspx?id=6");
+        int[] answers = Probe.hostCallsFromThread("http://" + site() + "/d.aspx?id=6", 1);
         expectCalls(method, 0);
         if (method.equals("GetWallMoney")) {
             check(answers[0] == 0, "a missing GetWallMoney answered " + answers[0]);

@@ -33,6 +33,6 @@ public final class Probe {
     /** The framebuffer after the last frame: RGBA rows, top to bottom. */
     public static native byte[] readFrame();
 
-    /** {GetWallMoney(), OpenWebUrl(url)} called from a thread the library starts and ends. */
-    public static native int[] hostCallsFromThread(String url);
+    /** {GetWallMoney(), OpenWebUrl(url)}, called `times` times over from a thread the library starts and ends. */
+    public static native int[] hostCallsFromThread(String url, int times);
 }
