@@ -1,12 +1,9 @@
 #include "base/GlobalUtil.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
+#include "base/Gbk.h"
 #include "engine/file/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -100,51 +97,10 @@ void DrawNumber(eng::Node* layer, int value, eng::Vec2 pos, const char* prefix, 
     }
 }
 
-namespace {
-
-// Opening a converter looks its modules up every time; every question puts up
-// about ten texts, so the handles stay open, one per direction and thread.
-class CConverters {
-public:
-    ~CConverters() {
-        for (auto& c : m_List) iconv_close(c.cd);
-    }
-    iconv_t Get(const char* from, const char* to) {
-        for (auto& c : m_List)
-            if (c.from == from && c.to == to) {
-                iconv(c.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-                return c.cd;
-            }
-        iconv_t cd = iconv_open(to, from);
-        if (cd != reinterpret_cast<iconv_t>(-1)) m_List.push_back({from, to, cd});
-        return cd;
-    }
-
-private:
-    struct tagConverter {
-        std::string from, to;
-        iconv_t cd;
-    };
-    std::vector<tagConverter> m_List;
-};
-
-}  // namespace
-
 int GBKToUTF8(std::string& text, const char* from, const char* to) {
-    thread_local CConverters converters;
-    iconv_t cd = converters.Get(from, to);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
-    // GBK never grows past 1.5x in UTF-8, so four times the length always
-    // leaves a terminating zero.
-    thread_local std::vector<char> out;
-    out.assign(text.size() * 4 + 4, '\0');
-    char* in = text.data();
-    size_t inLeft = text.size();
-    char* dst = out.data();
-    size_t outLeft = out.size() - 1;
-    size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    if (r == static_cast<size_t>(-1)) return -1;
-    text.assign(out.data());
+    std::string out;
+    if (!ConvertText(text, out, from, to)) return -1;
+    text.assign(out.c_str());  // as a C string, like the records it comes from
     return 0;
 }
 

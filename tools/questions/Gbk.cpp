@@ -1,9 +1,8 @@
 #include "Gbk.h"
 
-#include <iconv.h>
-
 #include <cstdio>
-#include <vector>
+
+#include "game/base/Gbk.h"
 
 namespace qbank {
 
@@ -20,18 +19,7 @@ const char* const kColumns[11] = {"id",      "qkey",    "question",   "answerRig
                                   "answerRead", "note", "answerRightIndex"};
 
 bool convert(const std::string& in, std::string& out, const char* from, const char* to) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::vector<char> buf(in.size() * 4 + 8);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = buf.data();
-    size_t dstLeft = buf.size();
-    bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0;
-    if (ok) ok = iconv(cd, nullptr, nullptr, &dst, &dstLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (ok) out.assign(buf.data(), static_cast<size_t>(dst - buf.data()));
-    return ok;
+    return ConvertText(in, out, from, to);
 }
 
 std::string gbkForDisplay(const std::string& gbk) {

@@ -11,8 +11,7 @@ inline bool isSpecialTable(int index) { return index >= 3; }
 // The eleven columns, in the order the game reads them by position.
 extern const char* const kColumns[11];
 
-// Converts between encodings with iconv, refusing anything it cannot convert
-// exactly. Returns false (out untouched) on failure.
+// The game's converter (game/base/Gbk.h): exact, false (out untouched) on failure.
 bool convert(const std::string& in, std::string& out, const char* from, const char* to);
 inline bool utf8ToGbk(const std::string& in, std::string& out) { return convert(in, out, "UTF-8", "GBK"); }
 // For messages: the text as UTF-8, or its bytes in hex when it is not GBK.
