@@ -49,6 +49,7 @@ void AndroidApp::SurfaceCreated(int width, int height) {
         return;
     }
     SetPrivateDataDir(dataDir_);
+    device::PrepareFonts(dataDir_);
     eng::FileUtils::instance().setResourceRoot(resDir_);
     eng::Director::instance().setWindowSize({float(width), float(height)});
     eng::Renderer::instance().init();

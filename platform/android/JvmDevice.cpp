@@ -9,6 +9,7 @@ EglOffscreen g_surface;
 }
 
 void RouteLog() {}
+void PrepareFonts(const std::string&) {}  // the machine's own fontconfig set-up
 
 bool SurfaceCreated(int width, int height, std::string* error) {
     // The old context goes with every GL name it held, as on a phone.
