@@ -267,8 +267,9 @@ std::vector<std::string> splitN(const std::string& s, char sep, int n) {
     return out;
 }
 
-void drawLabels(Pic& p) {
-    for (const std::string& l : p.e.optAll("label")) {
+// Labels are placed in the whole picture, whatever area= the drawing keeps to.
+void drawLabels(cairo_t* cr, const Entry& e) {
+    for (const std::string& l : e.optAll("label")) {
         auto parts = splitN(l, ',', 4);
         if (parts.size() != 4) continue;
         double x = std::atof(parts[0].c_str()), y = std::atof(parts[1].c_str()), px = std::atof(parts[2].c_str());
@@ -279,7 +280,7 @@ void drawLabels(Pic& p) {
         st.outlineColor = kWhite;
         st.outlineW = 3;
         st.align = 0;
-        drawText(p.cr, parts[3], x, y - px, p.w - x, px * 2, st);
+        drawText(cr, parts[3], x, y - px, e.w - x, px * 2, st);
     }
 }
 
@@ -1087,26 +1088,31 @@ void kindEye(Pic& p) {
 
 void kindFirecracker(Pic& p) {
     cairo_t* cr = p.cr;
+    // cord=X knot=Y: where the string hangs and where its 福 knot sits, clear of
+    // what the screen shows beside it
+    double cx = p.e.optNum("cord", p.w / 2), ky = p.e.optNum("knot", 22);
+    double half = std::min(14.0, (p.w - cx) / 1.414 - 1);
     setRGB(cr, RGB{0.45, 0.3, 0.1});
     cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, p.w / 2, 0);
-    cairo_line_to(cr, p.w / 2, p.h - 10);
+    cairo_move_to(cr, cx, 0);
+    cairo_line_to(cr, cx, p.h - 10);
     cairo_stroke(cr);
-    // knot on top
     cairo_save(cr);
-    cairo_translate(cr, p.w / 2, 22);
+    cairo_translate(cr, cx, ky);
     cairo_rotate(cr, kPi / 4);
-    roundRect(cr, -14, -14, 28, 28, 4);
+    roundRect(cr, -half, -half, 2 * half, 2 * half, 4);
     setRGB(cr, RGB{0.85, 0.1, 0.1});
     cairo_fill(cr);
     cairo_restore(cr);
     TextStyle st;
-    st.px = 18;
+    st.px = half * 1.3;
     st.color = RGB{1, 0.85, 0.2};
-    drawText(cr, "福", p.w / 2 - 14, 8, 28, 28, st);
-    double step = (p.h - 60) / 8.0, k = std::min(1.0, step / 18.0);
-    for (int i = 0; i < 8; ++i) {
-        double y = 46 + i * step, x = p.w / 2 + (i % 2 ? 4 : -22) * k;
+    drawText(cr, "福", cx - half, ky - half, 2 * half, 2 * half, st);
+    double top = ky + half * 1.414 + 4;
+    int n = top > 60 ? 7 : 8;
+    double step = (p.h - top - 14) / n, k = std::min(1.0, step / 18.0);
+    for (int i = 0; i < n; ++i) {
+        double y = top + i * step, x = cx + (i % 2 ? 4 : -22) * k;
         cairo_save(cr);
         cairo_translate(cr, x + 9 * k, y + 8 * k);
         cairo_scale(cr, k, k);
@@ -1454,9 +1460,12 @@ void kindLogo(Pic& p) {
     st.outlineW = 6;
     drawText(p.cr, cap.substr(0, nl), ex2 + 52, 8, p.w - ex2 - 56, p.h * 0.46, st);
     if (nl != std::string::npos) {
+        // subtitle=x,y,w,h: the box of the second line, clear of the pictures laid beside it
+        double sx = 0, sy = p.h * 0.56, sw = p.w, sh = p.h * 0.4;
+        std::sscanf(p.e.opt("subtitle").c_str(), "%lf,%lf,%lf,%lf", &sx, &sy, &sw, &sh);
         st.px = p.h * 0.2;
         st.outlineW = 4;
-        drawText(p.cr, cap.substr(nl + 1), 0, p.h * 0.56, p.w, p.h * 0.4, st);
+        drawText(p.cr, cap.substr(nl + 1), sx, sy, sw, sh, st);
     }
 }
 
@@ -1653,7 +1662,7 @@ cairo_surface_t* applyVariant(cairo_surface_t* src, const std::string& variant) 
         cairo_set_source_rgb(cr, 1, 0.8, 0.1);
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
-    } else {  // disabled: grey and faded
+    } else {  // disabled: grey
         cairo_set_source_surface(cr, src, 0, 0);
         cairo_paint(cr);
         cairo_surface_flush(out);
@@ -1665,8 +1674,9 @@ cairo_surface_t* applyVariant(cairo_surface_t* src, const std::string& variant) 
                 uint32_t v = row[x];
                 double a = (v >> 24) & 255, r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
                 double grey = 0.3 * r + 0.59 * g + 0.11 * b;
-                double na = a * 0.85;
-                double ng = (grey * 0.55 + a * 0.3) * 0.85;  // premultiplied, lighter grey
+                // as opaque as the plain picture: a greyed row must not show what lies behind it
+                double na = a;
+                double ng = grey * 0.55 + a * 0.3;  // premultiplied, lighter grey
                 uint32_t gi = (uint32_t)std::min(ng, na);
                 row[x] = ((uint32_t)na << 24) | (gi << 16) | (gi << 8) | gi;
             }
@@ -1704,10 +1714,24 @@ cairo_surface_t* drawEntry(const Entry& e, const ArtContext& ctx, std::string& e
     }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.w, e.h);
     cairo_t* cr = cairo_create(s);
-    Pic p{cr, (double)e.w, (double)e.h, e, ctx, std::mt19937(hashName(e.name)),
-          parseColor(e.opt("color"), RGB{0.91, 0.26, 0.12})};
+    // area=x,y,w,h: the kind draws in that part only and leaves the rest clear, for a
+    // picture whose own size and place are fixed but whose edges would cover something
+    double ax = 0, ay = 0, aw = e.w, ah = e.h;
+    std::string area = e.opt("area");
+    if (!area.empty() && (std::sscanf(area.c_str(), "%lf,%lf,%lf,%lf", &ax, &ay, &aw, &ah) != 4 || aw <= 0 || ah <= 0)) {
+        error = "bad area= '" + area + "'";
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, ax, ay, aw, ah);
+    cairo_clip(cr);
+    cairo_translate(cr, ax, ay);
+    Pic p{cr, aw, ah, e, ctx, std::mt19937(hashName(e.name)), parseColor(e.opt("color"), RGB{0.91, 0.26, 0.12})};
     it->second(p);
-    drawLabels(p);
+    cairo_restore(cr);
+    drawLabels(cr, e);
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
     if (st != CAIRO_STATUS_SUCCESS) {

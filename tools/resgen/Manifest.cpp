@@ -13,7 +13,7 @@ namespace {
 const std::set<std::string> kKeys = {
     "color", "outline", "theme", "symbol", "text", "window", "label", "stars", "part", "pose",
     "dir", "province", "size", "on", "checked", "alpha", "badge", "eyes", "copy-of", "textbox",
-    "texttop", "band", "plate", "figure"};
+    "texttop", "band", "plate", "figure", "subtitle", "cord", "knot", "area"};
 
 const std::set<std::string> kSounds = {"right", "lose", "time", "pass", "unpass", "whoosh", "click"};
 
