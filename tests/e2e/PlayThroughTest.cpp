@@ -95,7 +95,8 @@ protected:
         };
         EXPECT_EQ(digit(30), "Num0.png") << city;
         EXPECT_EQ(digit(31), "Num1.png") << city;
-        // tools/screenshots.sh borrows this won round for the README.
+        // tools/screenshots.sh borrows this won round (and the won province,
+        // the game end below) for the README.
         if (const char* dir = getenv("LAOTIE_SHOTS_DIR"); dir && city == 101) {
             EXPECT_TRUE(player.Ok(std::string("shot ") + dir + "/city-result-won.png"));
         }
@@ -151,6 +152,9 @@ TEST_P(PlayThrough, FreshPlayerWinsEveryProvinceAndReachesTheGameEnd) {
         EXPECT_NE(VisiblePicture(d["root"], "ImgSuccess.png"), nullptr);
         EXPECT_EQ(VisiblePicture(d["root"], "BackPlus.png") != nullptr, who.bBonus) << "the girl's bonus";
         EXPECT_NE(VisiblePicture(d["root"], "Provice_" + std::to_string(p) + ".png"), nullptr);
+        if (const char* dir = getenv("LAOTIE_SHOTS_DIR"); dir && p == 1) {
+            EXPECT_TRUE(player.Ok(std::string("shot ") + dir + "/province-result-won.png"));
+        }
         tagGameRecordData r = player.Record();
         for (int c = 0; c < 10; ++c) EXPECT_EQ(r.Provinces[p - 1].Cities[c].nLevel, 3) << "city " << 100 * p + c + 1;
         EXPECT_EQ(r.Success[5].bDone, 0);
@@ -166,6 +170,11 @@ TEST_P(PlayThrough, FreshPlayerWinsEveryProvinceAndReachesTheGameEnd) {
         }
     }
 
+    // The game end at rest: the card risen, the runners running.
+    if (const char* dir = getenv("LAOTIE_SHOTS_DIR")) {
+        EXPECT_TRUE(player.Ok("wait 21"));
+        EXPECT_TRUE(player.Ok(std::string("shot ") + dir + "/game-end.png"));
+    }
     ASSERT_TRUE(player.TapPicture("ImgGameEndBtnCon1.png")) << player.LastError();
     ASSERT_TRUE(player.WaitScene("CSelGameScene")) << player.LastError();
 
