@@ -77,6 +77,9 @@ protected:
                                             "text=\"下载\"\n"
                                             "image Test/top.png 480x80 bar color=#1d6fb8 band=58\n"
                                             "image Test/boy.png 180x200 boy pose=show figure=118\n"
+                                            "image Test/stamp.png 150x96 stamp area=0,30,150,66 label=4,12,16,Ab \"过省\"\n"
+                                            "image Test/row.png 440x100 row \"1 一鸣惊人\"\n"
+                                            "image Test/rowOff.png 440x100 row-disabled \"1 一鸣惊人\"\n"
                                             "sound Sound/click.ogg click\n";
         std::string cmd = std::string("\"") + LAOTIE_RESGEN + "\" \"" + (dir_ / "tiny.txt").string() + "\" \"" +
                           (dir_ / "content").string() + "\" \"" + (dir_ / "out").string() + "\" --tracks \"" +
@@ -194,6 +197,18 @@ TEST_F(GeneratorRun, LayoutKeysKeepTheCoveredRowsClear) {
     // figure: nothing of the character (glow included) below its box
     EXPECT_GT(scanRows(dir_ / "out/Test/boy.png", 0, 180, 0, 118).opaque, 1000);
     EXPECT_EQ(scanRows(dir_ / "out/Test/boy.png", 0, 180, 120, 200).opaque, 0);
+    // area: the stamp keeps to its rows 30-96; a label is placed in the whole picture
+    EXPECT_EQ(scanRows(dir_ / "out/Test/stamp.png", 40, 150, 0, 30).opaque, 0);
+    EXPECT_GT(scanRows(dir_ / "out/Test/stamp.png", 0, 150, 30, 96).ink, 100);
+    EXPECT_GT(scanRows(dir_ / "out/Test/stamp.png", 0, 40, 0, 24).opaque, 20);
+}
+
+// A greyed row is as opaque as the plain one: nothing behind it shows through.
+TEST_F(GeneratorRun, GreyedPicturesKeepTheirOpacity) {
+    ASSERT_EQ(status_, 0) << readFile(dir_ / "log.txt");
+    const int plain = scanRows(dir_ / "out/Test/row.png", 0, 440, 0, 100, 255).opaque;
+    EXPECT_GT(plain, 440 * 80);
+    EXPECT_EQ(scanRows(dir_ / "out/Test/rowOff.png", 0, 440, 0, 100, 255).opaque, plain);
 }
 
 TEST(GeneratorFailure, BadManifestLineFailsWithFileAndLine) {
@@ -227,6 +242,7 @@ TEST(ManifestParse, RejectsBadLinesAtTheirLine) {
         {"pictures x\n", 1},                                                 // unknown line
         {"atlas A.plist\n\natlas B.plist\nframe b.png 9x9 icon\n", 1},       // empty atlas
         {"atlas A.plist copy-of=Z.plist\n", 1},                              // copy of nothing
+        {"atlas A.plist\nframe a.png 9x9 icon area=1,2,3\n", 2},             // area short of a number
     };
     for (const Case& c : cases) {
         Manifest m;

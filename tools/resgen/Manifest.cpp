@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -164,6 +165,11 @@ bool parseManifestText(const std::string& text, const std::string& fileName, Man
             const Token& t = toks[i];
             if (!t.key.empty()) {
                 if (!kKeys.count(t.key) || t.key == "copy-of") return fail("unknown key '" + t.key + "'");
+                double ax, ay, aw, ah;
+                char rest;
+                if (t.key == "area" && (std::sscanf(t.value.c_str(), "%lf,%lf,%lf,%lf%c", &ax, &ay, &aw, &ah, &rest) != 4 ||
+                                        aw <= 0 || ah <= 0))
+                    return fail("area= wants x,y,w,h with a width and height, not '" + t.value + "'");
                 e.opts[t.key].push_back(t.value);
             } else if (t.quoted && !haveCaption) {
                 e.caption = t.value;
