@@ -117,6 +117,9 @@ tapframe BtnBookHelpClose1.png
 wait 0.2
 drag 240 300 240 340 4
 wait 1"
+shoot help "$title
+tapframe btnangzhu.png
+wait 0.3"
 shoot dictionary-empty "$title
 tapframe btncidian.png
 wait 0.3"
@@ -151,11 +154,12 @@ tapframe ImgShopMianFeiLB1.png
 wait 0.7
 tapframe WallBtnCost.png
 wait 0.6"
-# A won round needs the right answers, which only the end-to-end test knows
-# (it looks them up in the bank); it takes this shot when asked.
+# A won round, a won province and the game end need the right answers, which
+# only the end-to-end test knows (it looks them up in the bank); it takes these
+# shots when asked.
 e2e="$(dirname "$bin")/tests/e2e/e2e_tests"
 if [[ -x "$e2e" ]] && LAOTIE_SHOTS_DIR="$PWD/$out" "$e2e" --gtest_filter='*Girl*' >/dev/null 2>&1; then
-  echo "$out/city-result-won.png"
+  printf '%s\n' "$out/city-result-won.png" "$out/province-result-won.png" "$out/game-end.png"
 else
-  echo "screenshot city-result-won skipped (build the e2e tests first)" >&2
+  echo "screenshots city-result-won, province-result-won, game-end skipped (build the e2e tests first)" >&2
 fi
