@@ -1,6 +1,5 @@
 #include "engine/render/TextRenderer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -8,7 +7,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <strings.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
@@ -16,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "engine/render/FontLookup.h"
 
 namespace eng {
 
@@ -30,10 +29,7 @@ struct Glyph {
     std::vector<uint8_t> coverage;
 };
 
-struct FontChoice {
-    std::string file;
-    int index = 0;
-};
+using FontChoice = FontFile;
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
@@ -79,8 +75,8 @@ public:
         FontChoice choice;
         if (endsWithFontSuffix(name) && fileExists(name)) {
             choice.file = name;
-        } else if (config_) {
-            choice = matchName(name);
+        } else {
+            choice = lookup().matchFamily(name);
             if (choice.file.empty()) choice = chineseFallback();
         }
         if (choice.file.empty()) log("font: nothing installed matches \"%s\"", name.c_str());
@@ -131,26 +127,14 @@ public:
         int found = -1;
         int cjk = face(chineseFallback());
         if (hasGlyph(cjk, cp)) found = cjk;
-        if (found < 0 && config_) {
-            FcPattern* pat = FcPatternCreate();
-            FcCharSet* cs = FcCharSetCreate();
-            FcCharSetAddChar(cs, cp);
-            FcPatternAddCharSet(pat, FC_CHARSET, cs);
-            FcConfigSubstitute(config_, pat, FcMatchPattern);
-            FcDefaultSubstitute(pat);
-            FcResult res;
-            FcFontSet* set = FcFontSort(config_, pat, FcFalse, nullptr, &res);
-            for (int i = 0; set && i < set->nfont && found < 0; ++i) {
-                FcCharSet* have = nullptr;
-                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &have) == FcResultMatch &&
-                    FcCharSetHasChar(have, cp)) {
-                    int f = face(choiceOf(set->fonts[i]));
-                    if (hasGlyph(f, cp)) found = f;
+        if (found < 0) {
+            for (const FontChoice& c : lookup().fontsFor(cp)) {
+                int f = face(c);
+                if (hasGlyph(f, cp)) {
+                    found = f;
+                    break;
                 }
             }
-            if (set) FcFontSetDestroy(set);
-            FcCharSetDestroy(cs);
-            FcPatternDestroy(pat);
         }
         if (faceByCodePoint_.size() > 4096) faceByCodePoint_.clear();
         faceByCodePoint_.emplace(cp, found);
@@ -158,6 +142,15 @@ public:
     }
 
     FT_Face ftFace(int face) { return faces_[face]; }
+
+    // Faces stay open (glyph caches point at them); only the choices are forgotten.
+    void setLookup(std::unique_ptr<FontLookup> lookup) {
+        lookup_ = std::move(lookup);
+        resolved_.clear();
+        faceByCodePoint_.clear();
+        fallback_ = {};
+        fallbackDone_ = false;
+    }
 
     // Called before a layout, never during one: items point into the cache.
     void trimGlyphCache(size_t keep = 8192) {
@@ -215,21 +208,7 @@ public:
     const FontChoice& chineseFallback() {
         if (fallbackDone_) return fallback_;
         fallbackDone_ = true;
-        if (!config_) return fallback_;
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-        FcConfigSubstitute(config_, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult res;
-        FcFontSet* set = FcFontSort(config_, pat, FcFalse, nullptr, &res);
-        for (int i = 0; set && i < set->nfont; ++i) {
-            if (hasChinese(set->fonts[i])) {
-                fallback_ = choiceOf(set->fonts[i]);
-                break;
-            }
-        }
-        if (set) FcFontSetDestroy(set);
-        FcPatternDestroy(pat);
+        fallback_ = lookup().chineseFallback();
         if (fallback_.file.empty()) log("font: no installed font has Chinese glyphs");
         return fallback_;
     }
@@ -240,49 +219,15 @@ private:
             lib_ = nullptr;
             log("font: FreeType does not start");
         }
-        if (FcInit()) config_ = FcConfigGetCurrent();
-        else log("font: fontconfig does not start");
     }
 
-    static FontChoice choiceOf(FcPattern* p) {
-        FontChoice c;
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch && file)
-            c.file = reinterpret_cast<const char*>(file);
-        int index = 0;
-        if (FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch) c.index = index;
-        return c;
-    }
-
-    static bool hasChinese(FcPattern* p) {
-        FcCharSet* cs = nullptr;
-        return FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs && FcCharSetHasChar(cs, 0x4E2D);
-    }
-
-    // The font fontconfig matches for the name, but only when it really is that
-    // family and can draw Chinese; anything else falls back.
-    FontChoice matchName(const std::string& name) {
-        if (name.empty()) return {};
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-        FcConfigSubstitute(config_, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult res;
-        FcPattern* match = FcFontMatch(config_, pat, &res);
-        FcPatternDestroy(pat);
-        if (!match) return {};
-        bool familyOk = false;
-        FcChar8* fam = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
-            if (fam && strcasecmp(reinterpret_cast<const char*>(fam), name.c_str()) == 0) familyOk = true;
-        FontChoice c;
-        if (familyOk && hasChinese(match)) c = choiceOf(match);
-        FcPatternDestroy(match);
-        return c;
+    FontLookup& lookup() {
+        if (!lookup_) lookup_ = makeSystemFontLookup();
+        return *lookup_;
     }
 
     FT_Library lib_ = nullptr;
-    FcConfig* config_ = nullptr;
+    std::unique_ptr<FontLookup> lookup_;
     std::unordered_map<std::string, FontChoice> resolved_;
     std::map<std::pair<std::string, int>, int> faceByFile_;
     std::vector<FT_Face> faces_;
@@ -411,6 +356,31 @@ Layout layout(const std::string& utf8, const TextStyle& style) {
 void releaseGlyphCaches() { FontSystem::get().trimGlyphCache(0); }
 
 std::string resolveFontFile(const std::string& name) { return FontSystem::get().resolve(name).file; }
+
+void setFontLookup(std::unique_ptr<FontLookup> lookup) { FontSystem::get().setLookup(std::move(lookup)); }
+
+namespace {
+
+class FontFileLookup : public FontLookup {
+public:
+    explicit FontFileLookup(std::vector<std::string> files) : files_(std::move(files)) {}
+    FontFile matchFamily(const std::string&) override { return {}; }
+    FontFile chineseFallback() override { return files_.empty() ? FontFile{} : FontFile{files_[0], 0}; }
+    std::vector<FontFile> fontsFor(char32_t) override {
+        std::vector<FontFile> out;
+        for (const std::string& f : files_) out.push_back({f, 0});
+        return out;
+    }
+
+private:
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontLookup> makeFontFileLookup(std::vector<std::string> files) {
+    return std::make_unique<FontFileLookup>(std::move(files));
+}
 
 Size measureText(const std::string& utf8, const TextStyle& style) {
     Layout L = layout(utf8, style);

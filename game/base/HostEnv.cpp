@@ -3,6 +3,7 @@
 namespace {
 std::string g_dataDir = ".";
 std::function<time_t()> g_timeSource;
+std::function<void()> g_savedHook;
 }  // namespace
 
 void SetPrivateDataDir(const std::string& dir) {
@@ -17,3 +18,9 @@ std::string GetPrivateFilePath(const char* name) { return g_dataDir + "/" + name
 void SetHostTimeSource(std::function<time_t()> source) { g_timeSource = std::move(source); }
 
 time_t GetHostTime() { return g_timeSource ? g_timeSource() : time(nullptr); }
+
+void SetPrivateDataSavedHook(std::function<void()> hook) { g_savedHook = std::move(hook); }
+
+void NotifyPrivateDataSaved() {
+    if (g_savedHook) g_savedHook();
+}

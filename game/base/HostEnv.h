@@ -12,5 +12,10 @@ const std::string& GetPrivateDataDir();
 // dir + "/" + name
 std::string GetPrivateFilePath(const char* name);
 
+// Called after a file of the data directory was replaced for good (a host
+// that keeps the folder elsewhere, like the web page's storage, writes it out then).
+void SetPrivateDataSavedHook(std::function<void()> hook);
+void NotifyPrivateDataSaved();
+
 void SetHostTimeSource(std::function<time_t()> source);  // empty: the system clock
 time_t GetHostTime();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/HostEnv.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -69,5 +70,6 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         fsync(dfd);
         close(dfd);
     }
+    NotifyPrivateDataSaved();
     return true;
 }

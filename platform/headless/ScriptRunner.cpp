@@ -89,7 +89,8 @@ bool ScriptRunner::start(std::string* error) {
         SetHostTimeSource([this, start] { return start + static_cast<time_t>(frames_ / 30); });
     }
     if (options_.offscreenGl) {
-        glReady_ = egl_.create(options_.width, options_.height, &glError_) && eng::Renderer::instance().init();
+        target_ = makeFrameTarget();
+        glReady_ = target_->create(options_.width, options_.height, &glError_) && eng::Renderer::instance().init();
         if (!glReady_ && glError_.empty()) glError_ = "the renderer could not start";
     } else {
         glError_ = "no GL context in this run";
@@ -142,7 +143,7 @@ bool ScriptRunner::screenshot(const std::string& file, std::string& error) {
         error = "no GL context for screenshots (" + glError_ + ")";
         return false;
     }
-    if (!egl_.makeCurrent()) {
+    if (!target_->makeCurrent()) {
         error = "cannot make the GL context current";
         return false;
     }

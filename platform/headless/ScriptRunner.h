@@ -13,10 +13,22 @@
 
 #include "game/app/AppDelegate.h"
 #include "game/base/HostBridge.h"
-#include "platform/headless/EglOffscreen.h"
 #include "platform/headless/EventRecorder.h"
 
 namespace host {
+
+// Where `shot` draws: the headless host's off-screen framebuffer, or the web
+// page's canvas. The runner is platform-neutral; each host links the target
+// it makes with makeFrameTarget().
+class FrameTarget {
+public:
+    virtual ~FrameTarget() = default;
+    // False with a readable reason in *error when there is no GL.
+    virtual bool create(int width, int height, std::string* error) = 0;
+    // Makes the context current and binds the frame the runner draws into.
+    virtual bool makeCurrent() = 0;
+};
+std::unique_ptr<FrameTarget> makeFrameTarget();
 
 class ScriptRunner {
 public:
@@ -26,7 +38,7 @@ public:
         bool fixedClock = false;  // the host clock is clockStart + whole virtual seconds
         time_t clockStart = 0;
         std::vector<std::pair<std::string, std::string>> hostAnswers;
-        bool offscreenGl = true;  // false: no EGL, `shot` answers an error
+        bool offscreenGl = true;  // false: no GL, `shot` answers an error
     };
     enum class Status { Ok, Error, Quit, Ended };
 
@@ -72,7 +84,7 @@ private:
     EventRecorder recorder_;
     CSubstituteHost host_;
     AppDelegate app_;
-    EglOffscreen egl_;
+    std::unique_ptr<FrameTarget> target_;
     bool glReady_ = false;
     std::string glError_;
     uint64_t frames_ = 0;
