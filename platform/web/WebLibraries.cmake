@@ -13,6 +13,10 @@ target_compile_definitions(PkgConfig::RENDER_DEPS INTERFACE "FT_CONFIG_MODULES_H
 target_link_libraries(PkgConfig::RENDER_DEPS INTERFACE
   ${LAOTIE_WEB_DEPS}/lib/libfreetype.a ${LAOTIE_WEB_DEPS}/lib/libpng.a ${LAOTIE_WEB_DEPS}/lib/libz.a)
 
+add_library(PkgConfig::ENGINE_DEPS INTERFACE IMPORTED)
+target_include_directories(PkgConfig::ENGINE_DEPS INTERFACE ${LAOTIE_WEB_DEPS}/include)
+target_link_libraries(PkgConfig::ENGINE_DEPS INTERFACE ${LAOTIE_WEB_DEPS}/lib/libpugixml.a)
+
 add_library(PkgConfig::GAME_DEPS INTERFACE IMPORTED)
 target_include_directories(PkgConfig::GAME_DEPS INTERFACE ${LAOTIE_WEB_DEPS}/include)
 target_link_libraries(PkgConfig::GAME_DEPS INTERFACE ${LAOTIE_WEB_DEPS}/lib/libsqlite3.a)
