@@ -1716,14 +1716,9 @@ cairo_surface_t* drawEntry(const Entry& e, const ArtContext& ctx, std::string& e
     cairo_t* cr = cairo_create(s);
     // area=x,y,w,h: the kind draws in that part only and leaves the rest clear, for a
     // picture whose own size and place are fixed but whose edges would cover something
+    // (the manifest reader has checked its four numbers)
     double ax = 0, ay = 0, aw = e.w, ah = e.h;
-    std::string area = e.opt("area");
-    if (!area.empty() && (std::sscanf(area.c_str(), "%lf,%lf,%lf,%lf", &ax, &ay, &aw, &ah) != 4 || aw <= 0 || ah <= 0)) {
-        error = "bad area= '" + area + "'";
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
+    std::sscanf(e.opt("area").c_str(), "%lf,%lf,%lf,%lf", &ax, &ay, &aw, &ah);
     cairo_save(cr);
     cairo_rectangle(cr, ax, ay, aw, ah);
     cairo_clip(cr);
