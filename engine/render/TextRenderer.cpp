@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/LineBreak.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/FontLookup.h"
@@ -39,15 +40,6 @@ bool isCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-// Marks that look wrong at the start of a line (closing) or at its end (opening).
-bool noLineStart(char32_t c) {
-    static const std::u32string marks = U"，。、；：？！）》」』】〕〉”’…—·％,.;:?!)]}%";
-    return marks.find(c) != std::u32string::npos;
-}
-bool noLineEnd(char32_t c) {
-    static const std::u32string marks = U"（《「『【〔〈“‘([{";
-    return marks.find(c) != std::u32string::npos;
-}
 
 bool fileExists(const std::string& path) {
     struct stat st;
@@ -253,12 +245,15 @@ struct Line {
 struct Layout {
     std::vector<Item> items;
     std::vector<Line> lines;
-    int width = 0, height = 0;  // picture size
+    int width = 0, height = 0;  // the text's box
+    int pictureWidth = 0;       // wider than the box by marks hanging past it
     int size26 = 0;
     float lineHeight = 0, baseline = 0;  // baseline: from the top of a line
     float xOffset(const Line& l, HAlign a) const {
-        if (a == HAlign::Center) return std::floor((width - l.width) / 2.f);
-        if (a == HAlign::Right) return std::floor(width - l.width);
+        // Marks hanging past a full line do not move it.
+        const float w = std::min(l.width, float(width));
+        if (a == HAlign::Center) return std::floor((width - w) / 2.f);
+        if (a == HAlign::Right) return std::floor(width - w);
         return 0.f;
     }
 };
@@ -302,25 +297,35 @@ Layout layout(const std::string& utf8, const TextStyle& style) {
 
     // Greedy wrapping: break at the last chance (after a space, between CJK
     // characters) before the line grows too wide, else break inside the word.
+    // Never before a closing mark: one that does not fit hangs past the box
+    // (up to kMaxHangingMarks); never after an opening mark: it goes down
+    // with what follows.
     const float maxW = style.box.width > 0 ? style.box.width : 0.f;
     const auto& items = L.items;
     size_t start = 0;
     size_t lastBreak = 0;  // 0 or <= start: none in this line
     float w = 0;
+    int hung = 0;  // closing marks past the box on this line
     for (size_t i = 0; i < items.size(); ++i) {
         const char32_t cp = items[i].cp;
         if (cp == '\n') {
             L.lines.push_back({start, i, lineWidth(items, start, i)});
             start = i + 1;
             w = 0;
+            hung = 0;
             continue;
         }
         const float adv = items[i].glyph ? items[i].glyph->advance : 0.f;
         while (maxW > 0 && i > start && !isSpace(cp) && w + adv > maxW + 0.01f) {
+            if (isClosingMark(cp) && hung < kMaxHangingMarks && !isSpace(items[i - 1].cp)) {
+                ++hung;
+                break;
+            }
             size_t cut = lastBreak > start ? lastBreak : i;
             L.lines.push_back({start, cut, lineWidth(items, start, cut)});
             start = cut;
             w = 0;
+            hung = 0;
             for (size_t k = start; k < i; ++k) w += items[k].glyph ? items[k].glyph->advance : 0.f;
         }
         w += adv;
@@ -328,8 +333,8 @@ Layout layout(const std::string& utf8, const TextStyle& style) {
             lastBreak = i + 1;
         } else if (i + 1 < items.size()) {
             const char32_t next = items[i + 1].cp;
-            if ((isCjk(cp) || isCjk(next)) && !isSpace(next) && next != '\n' && !noLineStart(next) &&
-                !noLineEnd(cp))
+            if ((isCjk(cp) || isCjk(next)) && !isSpace(next) && next != '\n' && !isClosingMark(next) &&
+                !isOpeningMark(cp))
                 lastBreak = i + 1;
         }
     }
@@ -348,6 +353,10 @@ Layout layout(const std::string& utf8, const TextStyle& style) {
     L.width = style.box.width > 0 ? int(std::ceil(style.box.width)) : int(std::ceil(textW));
     L.height = style.box.height > 0 ? int(std::ceil(style.box.height)) : textH;
     if (L.width <= 0 || L.height <= 0) L.width = L.height = 0;
+    L.pictureWidth = L.width;
+    if (L.width > 0)
+        for (const Line& l : L.lines)
+            L.pictureWidth = std::max(L.pictureWidth, int(std::ceil(L.xOffset(l, style.hAlign) + l.width)));
     return L;
 }
 
@@ -392,13 +401,13 @@ Image renderText(const std::string& utf8, const TextStyle& style) {
     Layout L = layout(utf8, style);
     FontSystem& fs = FontSystem::get();
     if (L.width <= 0 || L.height <= 0) return img;
-    if (size_t(L.width) * L.height > size_t(4096) * 4096) {
-        log("text: picture %dx%d is too large", L.width, L.height);
+    if (size_t(L.pictureWidth) * L.height > size_t(4096) * 4096) {
+        log("text: picture %dx%d is too large", L.pictureWidth, L.height);
         return img;
     }
-    img.width = L.width;
+    img.width = L.pictureWidth;
     img.height = L.height;
-    img.rgba.assign(size_t(L.width) * L.height * 4, 255);
+    img.rgba.assign(size_t(img.width) * L.height * 4, 255);
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 0;
 
     const float textH = float(L.lines.size()) * L.lineHeight;
@@ -420,8 +429,8 @@ Image renderText(const std::string& utf8, const TextStyle& style) {
                 if (py < 0 || py >= L.height) continue;
                 for (int x = 0; x < g->w; ++x) {
                     const int px = x0 + x;
-                    if (px < 0 || px >= L.width) continue;
-                    uint8_t& a = img.rgba[(size_t(py) * L.width + px) * 4 + 3];
+                    if (px < 0 || px >= img.width) continue;
+                    uint8_t& a = img.rgba[(size_t(py) * img.width + px) * 4 + 3];
                     a = std::max(a, g->coverage[size_t(y) * g->w + x]);
                 }
             }

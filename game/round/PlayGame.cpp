@@ -8,6 +8,7 @@
 #include "base/GlobalUtil.h"
 #include "base/HostEnv.h"
 #include "base/SceneFlow.h"
+#include "base/TextLines.h"
 #include "base/ScreenBuild.h"
 #include "questions/DataBaseRead.h"
 #include "round/PlayGameStop.h"
@@ -91,28 +92,7 @@ void CPlayGame::setMapIndex(int province, int city) {
 // ---------------------------------------------------------------- text layout
 
 int CPlayGame::GetText(const char* text, std::string* lines, int maxLines, int size, int width) {
-    if (!lines || maxLines <= 0) return 0;
-    for (int i = 0; i < maxLines; ++i) lines[i].clear();
-    if (!text) return 1;
-    const int halfWidth = (size + 1) / 2;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    int u = 0;
-    int k = 0;
-    while (*p) {
-        const bool wide = (*p & 0x80) != 0;
-        const int len = (wide && p[1]) ? 2 : 1;  // a lone lead byte at the end stays alone
-        const int w = wide ? size : halfWidth;
-        u += w;
-        if (u > width) {
-            ++k;
-            u = w;
-        }
-        // Only five line slots: what does not fit them is dropped.
-        if (k >= maxLines) return maxLines;
-        lines[k].append(reinterpret_cast<const char*>(p), len);
-        p += len;
-    }
-    return k + 1;
+    return BreakGBKLines(text, lines, maxLines, size, width);
 }
 
 void CPlayGame::DrawMunltiText(const char* text, const char* font, int size, eng::Vec2 pos, eng::Size box, int z,

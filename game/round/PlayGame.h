@@ -76,6 +76,7 @@ public:
     // Breaks a GBK text into at most maxLines lines of `width`: a two-byte
     // character is `size` wide, a one-byte one half that (rounded up). Text
     // that needs more lines is dropped. Returns the lines used (1 for "").
+    // Closing marks hang and opening marks move down (base/TextLines.h).
     static int GetText(const char* text, std::string* lines, int maxLines, int size, int width);
     void DrawTimeNum(long value, eng::Vec2 pos, const char* prefix, int z, int tag);
     void DrawNum(long value, eng::Vec2 pos, const char* prefix, int z, int tag);

@@ -77,6 +77,9 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
     std::string line6;
     for (int i = 0; i < 71; ++i) line6 += Gbk("话");  // 14 to a line: the 71st starts line 6
     std::string sixLines = SqlText(line6);
+    // Marks the breaking cannot place: the line after 话 begins with "！".
+    std::string shout = Gbk("话");
+    for (int i = 0; i < 17; ++i) shout += Gbk("！");
     std::string bytes300;
     for (int i = 0; i < 150; ++i) bytes300 += Gbk("话");
     ASSERT_TRUE(RunSqliteShell(Db(),
@@ -84,6 +87,7 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
         "UPDATE shenyang SET answerRight = answerB WHERE id = 7;"
         "UPDATE shenyang SET answerC = " + longAnswer + " WHERE id = 8;"
         "UPDATE shenyang SET question = " + sixLines + " WHERE id = 9;"
+        "UPDATE shenyang SET question = " + SqlText(shout) + " WHERE id = 14;"
         "UPDATE shenyang SET answerRead = " + SqlText(Gbk("mái —— tai")) + " WHERE id = 10;"
         "UPDATE shenyang SET qkey = " + SqlText(Gbk("一个样儿")) + ", answerRead = " +
             SqlText(Gbk("yí ge yàng r")) + " WHERE id = 11;"
@@ -107,6 +111,7 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
              "shenyang id 7 answerRight: differs from answerA",
              "shenyang id 8 answerC: too wide for its label",
              "shenyang id 9 question: needs 6 lines, at most 5 fit",
+             "shenyang id 14 question: line 2 '！！' begins with a closing mark or ends with an opening one",
              "shenyang id 10 answerRead: holds a dash",
              "shenyang id 11 answerRead: erhua 'r' written apart",
              "shenyang id 11 answerRead: 'yí' for 一: write the dictionary tone yī",

@@ -88,26 +88,44 @@ TEST(Text, ChineseWrapsInsideANarrowBox) {
 
     st.box = eng::Size(90, 0);
     const eng::Image img = eng::renderText(text, st);
-    EXPECT_EQ(img.width, 90);
+    // The box is the text's size; the picture is wider only by closing marks
+    // hanging past it ("哈”" ends a full line here).
+    EXPECT_GE(img.width, 90);
+    EXPECT_LE(img.width, 90 + 2 * 20);
     EXPECT_GE(img.height, int(oneLine.width / 90) * 25);
     EXPECT_EQ(img.height % 25, 0);
-    EXPECT_EQ(eng::measureText(text, st), eng::Size(float(img.width), float(img.height)));
+    EXPECT_EQ(eng::measureText(text, st), eng::Size(90, float(img.height)));
     const Ink ink = inkOf(img);
     ASSERT_TRUE(ink.any());
-    EXPECT_LT(ink.maxX, 90);
+    EXPECT_LT(ink.maxX, img.width);
     EXPECT_GT(ink.maxY, img.height - 25) << "the last line holds text";
 }
 
-TEST(Text, AClosingMarkDoesNotBeginALine) {
+TEST(Text, ClosingMarksHangAndOpeningMarksMoveDown) {
     eng::TextStyle st;
     st.size = 20;
     const float one = eng::measureText("一", st).width;
     st.box = eng::Size(3 * one, 0);
-    // Three characters fit, but then "，" would open line 2; 三 moves down with it.
-    const eng::Image img = eng::renderText("一二三，四", st);
-    ASSERT_EQ(img.height, 50);
-    EXPECT_LT(inkOf(img, 0, 25).maxX, int(2 * one) + 1);
-    EXPECT_GT(inkOf(img, 25, 50).maxX, int(2 * one));
+    struct Case {
+        const char* text;
+        float line1Ink;  // line 1's ink ends before this many characters…
+        float line2Ink;  // … and line 2's before this many
+    } cases[] = {
+        {"一二三，四", 4, 1},        // "，" would open line 2: it hangs past the box
+        {"一二三”，四", 5, 1},       // two hang
+        {"一二三？”，", 2, 4},       // three do not: 三 goes down with them
+        {"一二“三四", 2, 3},         // "“" would end line 1: it goes down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const eng::Image img = eng::renderText(c.text, st);
+        ASSERT_EQ(img.height, 50);
+        const Ink line1 = inkOf(img, 0, 25), line2 = inkOf(img, 25, 50);
+        EXPECT_LT(line1.maxX, int(c.line1Ink * one));
+        EXPECT_GT(line1.maxX, int((c.line1Ink - 1) * one));
+        EXPECT_LT(line2.maxX, int(c.line2Ink * one));
+        EXPECT_GT(line2.maxX, int((c.line2Ink - 1) * one) - 1);
+    }
 }
 
 TEST(Text, LatinWrapsAtSpacesAndBreaksOverlongWords) {

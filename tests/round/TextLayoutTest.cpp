@@ -9,6 +9,10 @@
 namespace {
 
 const std::string kZhong = "\xd6\xd0";  // one GBK character
+const std::string kComma = "\xa3\xac";       // ，
+const std::string kQuestion = "\xa3\xbf";    // ？
+const std::string kOpenQuote = "\xa1\xb0";   // “
+const std::string kCloseQuote = "\xa1\xb1";  // ”
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -49,7 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
         // 13 + 13 = 26 against 25: the 13th Chinese character would end at
         // 351 and moves whole to the next line.
         BreakCase{"TwoAsciiOutweighOneChinese", "ab" + Repeat(kZhong, 13), 2, "ab" + Repeat(kZhong, 12), kZhong},
-        BreakCase{"OneAsciiLeavesRoomForThirteen", "a" + Repeat(kZhong, 13), 1, "a" + Repeat(kZhong, 13), ""}),
+        BreakCase{"OneAsciiLeavesRoomForThirteen", "a" + Repeat(kZhong, 13), 1, "a" + Repeat(kZhong, 13), ""},
+        // Closing marks that would begin line two hang at the end of line one…
+        BreakCase{"ClosingMarkHangs", Repeat(kZhong, 14) + kComma + kZhong, 2, Repeat(kZhong, 14) + kComma, kZhong},
+        BreakCase{"TwoClosingMarksHang", Repeat(kZhong, 14) + kCloseQuote + kComma + kZhong, 2,
+                  Repeat(kZhong, 14) + kCloseQuote + kComma, kZhong},
+        BreakCase{"AsciiCommaHangs", std::string(26, 'a') + ",b", 2, std::string(26, 'a') + ",", "b"},
+        // … a third is too many: the character before them goes down with them.
+        BreakCase{"ThreeClosingMarksTakeTheirCharacterDown", Repeat(kZhong, 14) + kQuestion + kCloseQuote + kComma,
+                  2, Repeat(kZhong, 13), kZhong + kQuestion + kCloseQuote + kComma},
+        // An opening mark that would end line one goes down with what follows.
+        BreakCase{"OpeningMarkMovesDown", Repeat(kZhong, 13) + kOpenQuote + kZhong + kZhong, 2, Repeat(kZhong, 13),
+                  kOpenQuote + kZhong + kZhong},
+        BreakCase{"MarksInsideALineStay", kOpenQuote + Repeat(kZhong, 12) + kCloseQuote, 1,
+                  kOpenQuote + Repeat(kZhong, 12) + kCloseQuote, ""}),
     [](const ::testing::TestParamInfo<BreakCase>& i) { return i.param.name; });
 
 TEST(GetText, NeverSplitsATwoByteCharacter) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Gbk.h"
+#include "base/TextLines.h"
 #include "Tool.h"
 
 namespace qbank {
@@ -144,11 +145,7 @@ private:
             for (int b = a + 1; b <= 7; ++b)
                 if (usable[a] && usable[b] && text[a] == text[b])
                     finding(where + " " + kColumns[b], std::string("same text as ") + kColumns[a]);
-        if (usable[2]) {
-            int lines = lineCount(text[2], kFontSize, kQuestionWidth);
-            if (lines > kQuestionLines)
-                finding(where + " question", "needs " + std::to_string(lines) + " lines, at most 5 fit");
-        }
+        if (usable[2]) checkQuestionLines(where + " question", text[2]);
         for (int a = 4; a <= 7; ++a)
             if (usable[a] && textWidth(text[a], kFontSize) > kAnswerWidth)
                 finding(where + " " + kColumns[a],
@@ -162,6 +159,20 @@ private:
             auto [it, fresh] = qkeys_.emplace(text[1], where);
             if (!fresh) finding(where + " qkey", "'" + gbkForDisplay(text[1]) + "' also used by " + it->second);
         }
+    }
+
+    // Broken exactly as the round breaks it: five lines at most, and none
+    // beginning with a closing mark or ending with an opening one.
+    void checkQuestionLines(const std::string& at, const std::string& question) {
+        constexpr int kRoom = 64;  // enough lines to tell how many the text needs
+        std::string lines[kRoom];
+        const int n = BreakGBKLines(question.c_str(), lines, kRoom, kFontSize, kQuestionWidth);
+        if (n > kQuestionLines)
+            finding(at, "needs " + std::to_string(n) + " lines, at most " + std::to_string(kQuestionLines) + " fit");
+        const int bad = FindBadGBKLine(lines, n);
+        if (bad >= 0)
+            finding(at, "line " + std::to_string(bad + 1) + " '" + gbkForDisplay(lines[bad]) +
+                            "' begins with a closing mark or ends with an opening one");
     }
 
     // The bank's way of writing a reading: syllables apart by one space, the

@@ -66,21 +66,4 @@ int textWidth(const std::string& gbk, int size) {
     return u;
 }
 
-int lineCount(const std::string& gbk, int size, int width) {
-    int u = 0, k = 0;
-    for (size_t i = 0; i < gbk.size(); ++i) {
-        int w = (size + 1) / 2;
-        if (static_cast<unsigned char>(gbk[i]) & 0x80) {
-            w = size;
-            ++i;
-        }
-        u += w;
-        if (u > width) {
-            ++k;
-            u = w;
-        }
-    }
-    return k + 1;
-}
-
 }  // namespace qbank

@@ -25,7 +25,5 @@ long firstInvalidGbk(const std::string& gbk);
 // high bit set starts a two-byte character `size` wide, any other byte is
 // ceil(size / 2) wide.
 int textWidth(const std::string& gbk, int size);
-// Number of lines the round's line breaking gives the text.
-int lineCount(const std::string& gbk, int size, int width);
 
 }  // namespace qbank
