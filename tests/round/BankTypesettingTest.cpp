@@ -10,6 +10,7 @@
 #include "base/GlobalUtil.h"
 #include "base/TextLines.h"
 #include "engine/base/LineBreak.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/TextRenderer.h"
 #include "round/PlayGame.h"
 
