@@ -1,124 +1,84 @@
-// A typical busy frame: 200 sprites from one atlas and 20 text labels, drawn
-// through eng::Renderer and through the plainest hand-written GL ES 2 loop
-// that draws the same quads, on the same EGL off-screen target.
+// Whole frames of real screens: the director draws the running scene (node
+// traversal, transforms, quads, batching, GL) and, alternating with it, the
+// plainest hand-written GL ES 2 loop replays exactly the vertices and draw
+// calls that frame sent, on the same EGL off-screen target. Their ratio is
+// what the engine costs on top of the GL work itself.
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 #include <malloc.h>
+#include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/HostEnv.h"
+#include "engine/Engine.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextRenderer.h"
-#include "engine/render/Texture.h"
+#include "map/MapOfCity.h"
+#include "map/SelGameScene.h"
 #include "platform/headless/EglOffscreen.h"
+#include "round/PlayGame.h"
+#include "shop/ToolShop.h"
+#include "state/GameRecord.h"
+#include "state/GameStatus.h"
+#include "state/GlobalGameUnits.h"
+#include "ui/Index.h"
 
 namespace {
 
-constexpr int kSprites = 200, kLabels = 20;
+constexpr int kWidth = 480, kHeight = 800;
+constexpr float kFrame = 1.0f / 30;
 
-struct Scene {
-    int width = 0, height = 0;
-    EglOffscreen target;
-    eng::Ref<eng::Texture> atlas;
-    std::vector<eng::Ref<eng::Texture>> labels;
-    std::vector<eng::QuadVertex> sprites;    // 4 per sprite
-    std::vector<eng::QuadVertex> labelQuads; // 4 per label
-
-    bool make(int w, int h) {
-        width = w;
-        height = h;
+// The GL context, the game's resources and a private data directory with the
+// question bank and a record (a girl on her first province), once.
+bool setUpGame() {
+    static bool ok = [] {
+        static EglOffscreen target;
         std::string error;
-        if (!target.create(w, h, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (!target.create(kWidth, kHeight, &error) || !eng::Renderer::instance().init()) {
+            std::fprintf(stderr, "no GL: %s\n", error.c_str());
             return false;
         }
-        if (!eng::Renderer::instance().init()) return false;
-
-        // 256×256 atlas of 4×4 cells of 64 px in different colours.
-        eng::Image img;
-        img.width = img.height = 256;
-        img.rgba.resize(256 * 256 * 4);
-        for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) {
-                uint8_t* p = &img.rgba[(y * 256 + x) * 4];
-                const int cell = (y / 64) * 4 + x / 64;
-                const bool inside = (x % 64 - 32) * (x % 64 - 32) + (y % 64 - 32) * (y % 64 - 32) < 30 * 30;
-                p[0] = uint8_t(cell * 16);
-                p[1] = uint8_t(255 - cell * 16);
-                p[2] = uint8_t(x);
-                p[3] = inside ? 255 : 0;
-            }
-        atlas = eng::Texture::create(img);
-
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> px(0, float(w - 48)), py(0, float(h - 48));
-        for (int i = 0; i < kSprites; ++i) {
-            const float x = px(rng), y = py(rng), s = 48;
-            const int cell = i % 16;
-            const float u0 = (cell % 4) / 4.f, v0 = (cell / 4) / 4.f, u1 = u0 + .25f, v1 = v0 + .25f;
-            const eng::Color4B c{255, 255, 255, uint8_t(i % 3 ? 255 : 160)};
-            sprites.insert(sprites.end(),
-                           {{x, y, u0, v1, c}, {x + s, y, u1, v1, c}, {x + s, y + s, u1, v0, c}, {x, y + s, u0, v0, c}});
-        }
-        eng::TextStyle st;
-        st.size = 18;
-        for (int i = 0; i < kLabels; ++i) {
-            labels.push_back(eng::Texture::create(eng::renderText("第" + std::to_string(i + 1) + "题 老铁666", st)));
-            const float x = px(rng) * 0.5f, y = py(rng), lw = float(labels.back()->width()),
-                        lh = float(labels.back()->height());
-            const eng::Color4B c{255, 230, 0, 255};
-            labelQuads.insert(labelQuads.end(),
-                              {{x, y, 0, 1, c}, {x + lw, y, 1, 1, c}, {x + lw, y + lh, 1, 0, c}, {x, y + lh, 0, 0, c}});
-        }
+        eng::setLogToStderr(false);
+        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
+        char dir[] = "/tmp/laotie-bench-XXXXXX";
+        if (!mkdtemp(dir)) return false;
+        SetPrivateDataDir(dir);
+        std::error_code ec;
+        std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", std::string(dir) + "/database.db",
+                                   ec);
+        if (ec) return false;
+        SetHostTimeSource([] { return static_cast<time_t>(1000000); });  // the same questions every run
+        GlobalGameRecord.LoadRecord();
+        GlobalGameRecord.m_GameRecord.nSex = 2;
+        GlobalGameRecord.SaveRecord();
+        g_GlobalGameUnits.bSound = 1;
         return true;
-    }
-};
-
-Scene& scene(int w, int h) {
-    static Scene* s = nullptr;
-    if (!s || s->width != w || s->height != h) {
-        delete s;
-        s = new Scene;
-        if (!s->make(w, h)) std::abort();
-    }
-    return *s;
+    }();
+    return ok;
 }
 
-void BM_EngineRenderer(benchmark::State& state) {
-    Scene& sc = scene(int(state.range(0)), int(state.range(1)));
-    eng::Renderer& r = eng::Renderer::instance();
-    for (auto _ : state) {
-        r.beginFrame(sc.width, sc.height, {20, 30, 60, 255});
-        for (int i = 0; i < kSprites; ++i) r.drawQuad(sc.atlas.get(), &sc.sprites[i * 4]);
-        for (int i = 0; i < kLabels; ++i) r.drawQuad(sc.labels[i].get(), &sc.labelQuads[i * 4]);
-        r.endFrame();
-        glFinish();
-    }
-    state.counters["draw_calls"] = r.drawCallsLastFrame();
-    state.counters["quads"] = r.quadsLastFrame();
+// The screen built and run for a while, so its entrance has played out.
+void showScreen(const std::function<eng::Ref<eng::Scene>()>& build, float seconds) {
+    eng::Director& d = eng::Director::instance();
+    d.reset();
+    d.setWindowSize({float(kWidth), float(kHeight)});
+    d.runWithScene(build());
+    for (int i = 0; i < int(seconds * 30 + 0.5f); ++i) d.mainLoop(kFrame);
 }
 
-// The baseline: one program, one VBO filled per frame, one draw per texture.
-struct RawGl {
-    GLuint program = 0, vbo = 0, ibo = 0;
-    GLint proj = -1;
-    struct V {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
-    std::vector<V> verts;
-
-    static GLuint shader(GLenum type, const char* src) {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        return s;
-    }
-    void init() {
+// Replays a recorded frame: one program, one upload, one draw per recorded
+// draw call, a white pixel standing in for solid-colour runs.
+class BareGl {
+public:
+    bool init(int quads) {
+        if (quads * 4 > 65536) return false;  // 16-bit indices
         const char* vs =
             "uniform vec4 p; attribute vec2 a_pos; attribute vec2 a_uv; attribute vec4 a_col;"
             "varying vec2 uv; varying vec4 col;"
@@ -126,77 +86,184 @@ struct RawGl {
         const char* fs =
             "precision mediump float; uniform sampler2D t; varying vec2 uv; varying vec4 col;"
             "void main(){ gl_FragColor=texture2D(t,uv)*col; }";
-        program = glCreateProgram();
-        glAttachShader(program, shader(GL_VERTEX_SHADER, vs));
-        glAttachShader(program, shader(GL_FRAGMENT_SHADER, fs));
-        glBindAttribLocation(program, 0, "a_pos");
-        glBindAttribLocation(program, 1, "a_uv");
-        glBindAttribLocation(program, 2, "a_col");
-        glLinkProgram(program);
-        proj = glGetUniformLocation(program, "p");
+        program_ = glCreateProgram();
+        glAttachShader(program_, shader(GL_VERTEX_SHADER, vs));
+        glAttachShader(program_, shader(GL_FRAGMENT_SHADER, fs));
+        glBindAttribLocation(program_, 0, "a_pos");
+        glBindAttribLocation(program_, 1, "a_uv");
+        glBindAttribLocation(program_, 2, "a_col");
+        glLinkProgram(program_);
+        proj_ = glGetUniformLocation(program_, "p");
         std::vector<GLushort> idx;
-        for (int q = 0; q < kSprites + kLabels; ++q) {
-            GLushort b = GLushort(q * 4);
+        for (int q = 0; q < quads; ++q) {
+            const GLushort b = GLushort(q * 4);
             idx.insert(idx.end(), {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 2), GLushort(b + 3), b});
         }
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        return true;
     }
-    void frame(const Scene& sc) {
-        verts.clear();
-        auto add = [&](const eng::QuadVertex* q) {
-            for (int k = 0; k < 4; ++k) {
-                const eng::Color4B c = q[k].color;
-                verts.push_back({q[k].x, q[k].y, q[k].u, q[k].v, uint8_t(c.r * c.a / 255), uint8_t(c.g * c.a / 255),
-                                 uint8_t(c.b * c.a / 255), c.a});
-            }
-        };
-        for (int i = 0; i < kSprites; ++i) add(&sc.sprites[i * 4]);
-        for (int i = 0; i < kLabels; ++i) add(&sc.labelQuads[i * 4]);
+    ~BareGl() {
+        glDeleteTextures(1, &white_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+        glDeleteProgram(program_);
+    }
 
-        glViewport(0, 0, sc.width, sc.height);
-        glClearColor(20 / 255.f, 30 / 255.f, 60 / 255.f, 1);
+    void frame(const eng::Renderer::FrameRecord& rec) {
+        using V = eng::Renderer::GpuVertex;
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(program);
-        glUniform4f(proj, 2.f / sc.width, 2.f / sc.height, -1, -1);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(), GL_STREAM_DRAW);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(16));
+        glUseProgram(program_);
+        glUniform4f(proj_, 2.f / kWidth, 2.f / kHeight, -1, -1);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rec.vertices.size() * sizeof(V)), rec.vertices.data(),
+                     GL_STREAM_DRAW);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, r)));
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
-        glBindTexture(GL_TEXTURE_2D, sc.atlas->glId());
-        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
-        for (int i = 0; i < kLabels; ++i) {
-            glBindTexture(GL_TEXTURE_2D, sc.labels[i]->glId());
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<void*>(uintptr_t((kSprites + i) * 6 * sizeof(GLushort))));
+        for (const auto& d : rec.draws) {
+            glBindTexture(GL_TEXTURE_2D, d.solid ? white_ : d.texture);
+            glDrawElements(GL_TRIANGLES, d.quads * 6, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(uintptr_t(d.firstQuad) * 6 * sizeof(GLushort)));
         }
     }
+
+private:
+    static GLuint shader(GLenum type, const char* src) {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        return s;
+    }
+    GLuint program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    GLint proj_ = -1;
 };
 
-void BM_HandWrittenGl(benchmark::State& state) {
-    Scene& sc = scene(int(state.range(0)), int(state.range(1)));
-    RawGl raw;
-    raw.init();
-    for (auto _ : state) {
-        raw.frame(sc);
-        glFinish();
-    }
-    eng::Renderer::instance().forgetBoundTexture();
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
 }
 
-// The game's design size. llvmpipe rasterises on worker threads, so wall time
-// is the measure, not the CPU time of this thread.
-BENCHMARK(BM_EngineRenderer)->Args({480, 800})->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HandWrittenGl)->Args({480, 800})->UseRealTime()->Unit(benchmark::kMicrosecond);
+// This thread's CPU time: the traversal and GL calls, without llvmpipe's
+// rasteriser threads.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The reported time is the engine's frame; the bare-GL frame runs in the same
+// iteration, first on every other one, so both see the same machine state.
+void runScreen(benchmark::State& state, const std::function<eng::Ref<eng::Scene>()>& build, float settle) {
+    if (!setUpGame()) {
+        state.SkipWithError("no GL context or game resources");
+        return;
+    }
+    showScreen(build, settle);
+    eng::Director& d = eng::Director::instance();
+    eng::Renderer& r = eng::Renderer::instance();
+    d.drawScene();  // textures and label pictures made and uploaded
+    eng::Renderer::FrameRecord rec;
+    r.setFrameRecord(&rec);
+    d.drawScene();
+    r.setFrameRecord(nullptr);
+    glFinish();
+    BareGl gl;
+    if (!gl.init(int(rec.vertices.size() / 4))) {
+        state.SkipWithError("frame too large for the baseline");
+        return;
+    }
+
+    double engineTotal = 0, glTotal = 0, engineCpu = 0, glCpu = 0;
+    bool glFirst = false;
+    for (auto _ : state) {
+        auto engineFrame = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = threadCpuSeconds();
+            d.drawScene();
+            glFinish();
+            engineCpu += threadCpuSeconds() - c0;
+            const double s = seconds(t0, std::chrono::steady_clock::now());
+            engineTotal += s;
+            return s;
+        };
+        auto bareFrame = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = threadCpuSeconds();
+            gl.frame(rec);
+            glFinish();
+            glCpu += threadCpuSeconds() - c0;
+            glTotal += seconds(t0, std::chrono::steady_clock::now());
+            r.forgetBoundTexture();
+        };
+        double s;
+        if (glFirst) {
+            bareFrame();
+            s = engineFrame();
+        } else {
+            s = engineFrame();
+            bareFrame();
+        }
+        glFirst = !glFirst;
+        state.SetIterationTime(s);
+    }
+    using C = benchmark::Counter;
+    state.counters["bare_gl_us"] = C(glTotal * 1e6, C::kAvgIterations);
+    state.counters["engine_us"] = C(engineTotal * 1e6, C::kAvgIterations);
+    state.counters["ratio"] = glTotal > 0 ? engineTotal / glTotal : 0;
+    state.counters["bare_gl_cpu_us"] = C(glCpu * 1e6, C::kAvgIterations);
+    state.counters["engine_cpu_us"] = C(engineCpu * 1e6, C::kAvgIterations);
+    state.counters["cpu_ratio"] = glCpu > 0 ? engineCpu / glCpu : 0;
+    state.counters["quads"] = r.quadsLastFrame();
+    state.counters["draw_calls"] = r.drawCallsLastFrame();
+    d.reset();
+}
+
+void BM_Title(benchmark::State& state) {
+    runScreen(state, [] { return CIndex::scene(); }, 7.0f);
+}
+void BM_ProvinceSelection(benchmark::State& state) {
+    runScreen(state, [] { return CSelGameScene::scene(1); }, 1.0f);
+}
+void BM_ProvinceMap(benchmark::State& state) {
+    runScreen(state, [] {
+        g_GameStatus.ResetGameData();
+        g_GameStatus.SetCityInfo(1, 101);
+        return CMapOfCity::scene(true, false);
+    }, 1.0f);
+}
+void BM_Round(benchmark::State& state) {
+    runScreen(state, [] {
+        g_GameStatus.ResetGameData();
+        g_GameStatus.SetCityInfo(1, 101);
+        return CPlayGame::scene(1, 101);
+    }, 7.5f);  // the opening has played, the question and answers show
+}
+void BM_ToolShop(benchmark::State& state) {
+    runScreen(state, [] { return CToolShop::scene(); }, 0.5f);
+}
+
+// llvmpipe rasterises on worker threads, so wall time is the measure.
+BENCHMARK(BM_Title)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProvinceSelection)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProvinceMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Round)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToolShop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

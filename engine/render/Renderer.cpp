@@ -159,6 +159,10 @@ void Renderer::beginFrame(int width, int height, Color4B clear) {
     drawCalls_ = quads_ = 0;
     batch_.clear();
     commands_.clear();
+    if (record_) {
+        record_->vertices.clear();
+        record_->draws.clear();
+    }
     width_ = width;
     height_ = height;
     boundTexture_ = ~0u;
@@ -259,6 +263,11 @@ void Renderer::flush() {
                        reinterpret_cast<const void*>(uintptr_t(c.firstQuad) * 6 * sizeof(GLushort)));
         ++drawCalls_;
         quads_ += c.quads;
+    }
+    if (record_) {
+        const int base = int(record_->vertices.size() / 4);
+        record_->vertices.insert(record_->vertices.end(), batch_.begin(), batch_.end());
+        for (const Command& c : commands_) record_->draws.push_back({c.texture, c.solid, base + c.firstQuad, c.quads});
     }
     batch_.clear();
     commands_.clear();

@@ -19,6 +19,22 @@ struct QuadVertex {
 
 class Renderer {
 public:
+    struct GpuVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;  // premultiplied
+    };
+    // What a frame sent to GL: its vertices (four a quad) and its draw
+    // calls in order. For benchmarks that replay a real frame through bare GL.
+    struct FrameRecord {
+        struct Draw {
+            unsigned texture;  // 0 for solid colour
+            bool solid;
+            int firstQuad, quads;
+        };
+        std::vector<GpuVertex> vertices;
+        std::vector<Draw> draws;
+    };
+
     static Renderer& instance();
 
     // Needs a current GL ES 2 context. Call again after the context was lost.
@@ -46,13 +62,11 @@ public:
     bool ready() const { return ready_; }
     // Someone else bound a texture; the next flush binds its own again.
     void forgetBoundTexture() { boundTexture_ = ~0u; }
+    // While set, each frame is written there (emptied by beginFrame); null stops.
+    void setFrameRecord(FrameRecord* record) { record_ = record; }
 
 private:
     Renderer() = default;
-    struct GpuVertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;  // premultiplied
-    };
     void push(const GpuVertex q[4], unsigned texture, bool solid);
     void bindProgram(bool solid);
     void setVertexLayout();
@@ -76,6 +90,7 @@ private:
     unsigned boundTexture_ = ~0u;
     int boundProgram_ = -1;  // -1 none, 0 textured, 1 solid
     bool projDirty_[2] = {true, true};
+    FrameRecord* record_ = nullptr;
 };
 
 }  // namespace eng
