@@ -56,6 +56,14 @@ std::string validUtf8(const std::string& s) {
     return o;
 }
 
+// Compact JSON. DEL is written escaped as \u007f, as the dump always had it;
+// it can only occur inside strings, so escaping it afterwards is safe.
+std::string write(const Json& j) {
+    std::string out = j.dump();
+    for (size_t i = out.find('\x7f'); i != std::string::npos; i = out.find('\x7f', i + 6)) out.replace(i, 1, "\\u007f");
+    return out;
+}
+
 // "frame" or "file" for a picture node.
 void picture(Json& j, const Node* n, const char* frameKey, const char* fileKey) {
     if (auto* s = dynamic_cast<const Sprite*>(n)) {
@@ -97,7 +105,7 @@ bool walkVisible(Node* n, const std::function<bool(Node*)>& fn) {
 
 }  // namespace
 
-std::string jsonString(const std::string& s) { return Json(validUtf8(s)).dump(); }
+std::string jsonString(const std::string& s) { return write(Json(validUtf8(s))); }
 
 std::string pictureName(const Node* n) {
     if (!n) return {};
@@ -158,9 +166,9 @@ Json nodeJson(const Node* n) {
 }
 }  // namespace
 
-void appendNodeJson(std::string& out, const Node* n) { out += nodeJson(n).dump(); }
+void appendNodeJson(std::string& out, const Node* n) { out += write(nodeJson(n)); }
 
-std::string dumpNodeJson(const Node* root) { return nodeJson(root).dump(); }
+std::string dumpNodeJson(const Node* root) { return write(nodeJson(root)); }
 
 void forEachVisibleNode(Node* root, const std::function<bool(Node*)>& fn) {
     if (!root || !root->isVisibleInTree()) return;

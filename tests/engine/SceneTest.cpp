@@ -129,3 +129,9 @@ TEST_F(Scenes, AudioKeepsWhatItWasTold) {
     EXPECT_EQ(a.lastEffect(), "/r/Sound/anniu1.ogg");
     a.stopBackgroundMusic();
 }
+
+TEST(SceneDumpText, EscapesControlsQuotesAndDelLikeAlways) {
+    EXPECT_EQ(jsonString("a\"b\\c/\b\f\n\r\t\x01\x1f\x7f" "d"),
+              "\"a\\\"b\\\\c/\\b\\f\\n\\r\\t\\u0001\\u001f\\u007fd\"");
+    EXPECT_EQ(jsonString(""), "\"\"");
+}
