@@ -1,5 +1,7 @@
 #include "platform/headless/ScriptRunner.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -69,6 +71,7 @@ ScriptRunner::~ScriptRunner() {
     host_.SetObserver({});
     eng::AudioEngine::instance().setBackend(nullptr);
     SetHostTimeSource({});
+    if (options_.fixedClock) sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, 0, nullptr);
 }
 
 bool ScriptRunner::start(std::string* error) {
@@ -86,6 +89,8 @@ bool ScriptRunner::start(std::string* error) {
     eng::AudioEngine::instance().setBackend(std::make_unique<RecordingAudio>(&recorder_));
     if (options_.fixedClock) {
         time_t start = options_.clockStart;
+        // The question pool comes in SQLite's random order: replayable from the clock too.
+        sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, static_cast<int>(start | 1), nullptr);
         SetHostTimeSource([this, start] { return start + static_cast<time_t>(frames_ / 30); });
     }
     if (options_.offscreenGl) {

@@ -151,20 +151,33 @@ async function open(site) {
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   args.push("about:blank");
   const children = [];
+  process.on("exit", () => {
+    for (const c of children) {
+      try { process.kill(-c.pid, "SIGKILL"); } catch (e) {}
+    }
+  });
+  // Each child leads its own process group: chromium's helpers end with it.
   const cleanup = async () => {
     await Promise.all(children.map((c) => new Promise((resolve) => {
       if (c.exitCode !== null || c.signalCode !== null) return resolve();
       c.on("exit", resolve);
-      try { c.kill("SIGKILL"); } catch (e) { resolve(); }
+      try { process.kill(-c.pid, "SIGKILL"); } catch (e) { resolve(); }
     })));
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    for (let i = 0; i < 20; ++i) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        await new Promise((r) => setTimeout(r, 100));  // a helper still writing its last file
+      }
+    }
   };
   try {
     const server = spawn("/usr/bin/python3", [path.join(__dirname, "../../tools/web-serve.py"), site, "0"],
-                         { stdio: ["ignore", "pipe", "pipe"] });
+                         { stdio: ["ignore", "pipe", "pipe"], detached: true });
     children.push(server);
     const [, url] = await firstLine(server.stdout, /^(http:\/\/\S+)$/, "the web server", 15000);
-    const browser = spawn(exe, args, { stdio: ["ignore", "ignore", "pipe"] });
+    const browser = spawn(exe, args, { stdio: ["ignore", "ignore", "pipe"], detached: true });
     children.push(browser);
     let wsUrl;
     try {
@@ -184,6 +197,7 @@ async function open(site) {
     await page.send("Runtime.enable");
     return {
       url, page, port,
+      closeTarget: (id) => fetch("http://127.0.0.1:" + port + "/json/close/" + id).then((r) => r.text()),
       close: async () => {
         try { ws.close(); } catch (e) {}
         await cleanup();
