@@ -38,6 +38,8 @@ void pngWarning(png_structp, png_const_charp) {}
 // libpng leaves it in a defined state and its destructor frees it.
 struct DecodeState {
     Image img;
+    PixelBuffer upload;  // used instead of img when forUpload
+    bool forUpload = false;
     std::vector<png_bytep> rows;
     std::string why;
 };
@@ -74,22 +76,96 @@ bool decode(FILE* file, MemReader* mem, DecodeState& st) {
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
 
-    st.img.width = int(w);
-    st.img.height = int(h);
-    st.img.rgba.resize(size_t(w) * h * 4);
-    st.rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) st.rows[y] = st.img.rgba.data() + size_t(y) * w * 4;
-    png_read_image(png, st.rows.data());
+    const size_t rowBytes = size_t(w) * 4;
+    uint8_t* pixels = nullptr;
+    if (st.forUpload) {
+        st.upload.width = int(w);
+        st.upload.height = int(h);
+        st.upload.data.reset(new uint8_t[rowBytes * h]);  // every byte is written below
+        pixels = st.upload.data.get();
+    } else {
+        st.img.width = int(w);
+        st.img.height = int(h);
+        st.img.rgba.resize(rowBytes * h);
+        pixels = st.img.rgba.data();
+    }
+    if (st.forUpload && passes == 1) {
+        // Row by row, premultiplied while the row is still in the cache.
+        for (png_uint_32 y = 0; y < h; ++y) {
+            uint8_t* row = pixels + size_t(y) * rowBytes;
+            png_read_row(png, row, nullptr);
+            premultiplyRow(row, w);
+        }
+    } else {
+        st.rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) st.rows[y] = pixels + size_t(y) * rowBytes;
+        png_read_image(png, st.rows.data());
+        if (st.forUpload)
+            for (png_uint_32 y = 0; y < h; ++y) premultiplyRow(st.rows[y], w);
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
+bool decodeFile(const std::string& path, DecodeState& st, std::string* error) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = "cannot open " + path;
+        else log("png: cannot open %s", path.c_str());
+        return false;
+    }
+    uint8_t sig[8] = {};
+    bool ok = false;
+    if (std::fread(sig, 1, 8, f) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
+        st.why = "not a PNG file";
+    } else {
+        std::rewind(f);
+        ok = decode(f, nullptr, st);
+    }
+    std::fclose(f);
+    if (!ok) {
+        if (error) *error = "cannot read " + path + ": " + st.why;
+        else log("png: cannot read %s: %s", path.c_str(), st.why.c_str());
+    }
+    return ok;
+}
+
 }  // namespace
+
+void premultiplyRow(uint8_t* p, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        p[0] = uint8_t((p[0] * a + 127) / 255);
+        p[1] = uint8_t((p[1] * a + 127) / 255);
+        p[2] = uint8_t((p[2] * a + 127) / 255);
+    }
+}
+
+PixelBuffer premultiplied(const Image& img) {
+    PixelBuffer out;
+    if (img.empty() || img.rgba.size() < size_t(img.width) * img.height * 4) return out;
+    out.width = img.width;
+    out.height = img.height;
+    const size_t n = size_t(img.width) * img.height;
+    out.data.reset(new uint8_t[n * 4]);
+    std::memcpy(out.data.get(), img.rgba.data(), n * 4);
+    premultiplyRow(out.data.get(), n);
+    return out;
+}
+
+bool loadPngForUpload(const std::string& path, PixelBuffer& out, std::string* error) {
+    DecodeState st;
+    st.forUpload = true;
+    if (!decodeFile(path, st, error)) return false;
+    out = std::move(st.upload);
+    return true;
+}
 
 bool loadPng(const std::string& path, Image& out) {
     FILE* f = std::fopen(path.c_str(), "rb");

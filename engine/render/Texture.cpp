@@ -2,7 +2,13 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -15,19 +21,161 @@ namespace {
 // both route GL calls to no-op stubs then), so this is a cheap probe.
 bool glContextCurrent() { return glGetString(GL_VERSION) != nullptr; }
 
+bool decodeLogged(const std::string& path, PixelBuffer& out) {
+    std::string why;
+    if (loadPngForUpload(path, out, &why)) return true;
+    log("png: %s", why.c_str());
+    return false;
+}
+
+class InlineImageLoader : public ImageLoader {
+public:
+    void prefetch(const std::string&) override {}
+    bool take(const std::string& path, PixelBuffer& out) override { return decodeLogged(path, out); }
+    void forget(const std::string&) override {}
+};
+
+class ThreadedImageLoader : public ImageLoader {
+public:
+    explicit ThreadedImageLoader(int threads) {
+        for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~ThreadedImageLoader() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : workers_) t.join();
+    }
+
+    void prefetch(const std::string& path) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (auto it = jobs_.find(path); it != jobs_.end()) {
+                it->second.forgotten = false;
+                return;
+            }
+            jobs_.emplace(path, Job{});
+            queue_.push_back(path);
+        }
+        wake_.notify_one();
+    }
+
+    bool take(const std::string& path, PixelBuffer& out) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto it = jobs_.find(path);
+        if (it == jobs_.end()) {
+            lock.unlock();
+            return decodeLogged(path, out);
+        }
+        if (!it->second.started) {
+            // Not picked up yet: decode here rather than wait behind others.
+            queue_.erase(std::find(queue_.begin(), queue_.end(), path));
+            jobs_.erase(it);
+            lock.unlock();
+            return decodeLogged(path, out);
+        }
+        it->second.forgotten = false;
+        done_.wait(lock, [&] { return jobs_.at(path).finished; });
+        Job job = std::move(jobs_.at(path));
+        jobs_.erase(path);
+        lock.unlock();
+        if (!job.ok) {
+            log("png: %s", job.why.c_str());
+            return false;
+        }
+        out = std::move(job.pixels);
+        return true;
+    }
+
+    void forget(const std::string& path) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = jobs_.find(path);
+        if (it == jobs_.end()) return;
+        if (!it->second.started) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), path));
+            jobs_.erase(it);
+        } else if (it->second.finished) {
+            jobs_.erase(it);
+        } else {
+            it->second.forgotten = true;  // the worker drops it when done
+        }
+    }
+
+private:
+    struct Job {
+        bool started = false, finished = false, forgotten = false, ok = false;
+        PixelBuffer pixels;
+        std::string why;
+    };
+
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+            if (quit_) return;
+            std::string path = std::move(queue_.front());
+            queue_.pop_front();
+            jobs_.at(path).started = true;
+            lock.unlock();
+            PixelBuffer pixels;
+            std::string why;
+            bool ok = loadPngForUpload(path, pixels, &why);
+            lock.lock();
+            Job& job = jobs_.at(path);
+            if (job.forgotten) {
+                jobs_.erase(path);
+                continue;
+            }
+            job.ok = ok;
+            job.pixels = std::move(pixels);
+            job.why = std::move(why);
+            job.finished = true;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::string> queue_;
+    std::unordered_map<std::string, Job> jobs_;
+    std::vector<std::thread> workers_;
+    bool quit_ = false;
+};
+
 }  // namespace
 
+std::unique_ptr<ImageLoader> makeInlineImageLoader() { return std::make_unique<InlineImageLoader>(); }
+std::unique_ptr<ImageLoader> makeThreadedImageLoader(int threads) {
+    return std::make_unique<ThreadedImageLoader>(threads);
+}
+
+struct TextureCache::Impl {
+    struct Entry {
+        Ref<Texture> tex;  // null: unreadable, remembered
+        unsigned long heldAt = 0;  // the trim() that last saw it held
+    };
+    std::unordered_map<std::string, Entry> byPath;
+    std::unordered_map<std::string, int> holds;  // file → sprite frames naming it
+    std::unique_ptr<ImageLoader> loader = makeInlineImageLoader();
+    unsigned long trims = 0;
+};
+
 Ref<Texture> Texture::create(const Image& img) {
-    Ref<Texture> t(new Texture());
-    t->image_ = img;
-    t->width_ = img.empty() ? 0 : img.width;
-    t->height_ = img.empty() ? 0 : img.height;
     if (!img.empty() && img.rgba.size() < size_t(img.width) * img.height * 4) {
         log("texture: picture %dx%d has too few pixels", img.width, img.height);
-        t->image_ = Image{};
-        t->width_ = t->height_ = 0;
+        return create(PixelBuffer{});
     }
-    t->reload();
+    return create(premultiplied(img));
+}
+
+Ref<Texture> Texture::create(PixelBuffer pixels) {
+    Ref<Texture> t(new Texture());
+    t->width_ = pixels.empty() ? 0 : pixels.width;
+    t->height_ = pixels.empty() ? 0 : pixels.height;
+    t->generation_ = Renderer::instance().contextGeneration();
+    t->upload(pixels);
     return t;
 }
 
@@ -50,19 +198,22 @@ void Texture::reload() {
     }
     id_ = 0;
     generation_ = gen;
-    if (image_.empty() || !glContextCurrent()) return;
+    if (!pending_.empty()) {
+        PixelBuffer p = std::move(pending_);
+        upload(p);
+    } else if (!file_.empty() && glContextCurrent()) {
+        PixelBuffer p;
+        if (TextureCache::instance().impl()->loader->take(file_, p) && p.width == width_ && p.height == height_)
+            upload(p);
+    }
+}
 
-    // GL blends premultiplied colour, so the upload carries premultiplied pixels.
-    const size_t n = size_t(image_.width) * image_.height;
-    std::vector<uint8_t> pm(n * 4);
-    const uint8_t* s = image_.rgba.data();
-    uint8_t* d = pm.data();
-    for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
-        unsigned a = s[3];
-        d[0] = uint8_t((s[0] * a + 127) / 255);
-        d[1] = uint8_t((s[1] * a + 127) / 255);
-        d[2] = uint8_t((s[2] * a + 127) / 255);
-        d[3] = uint8_t(a);
+void Texture::upload(PixelBuffer& pixels) {
+    if (pixels.empty()) return;
+    if (!glContextCurrent()) {
+        pending_ = std::move(pixels);
+        generation_ = 0;  // the first draw with a context uploads it
+        return;
     }
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -74,23 +225,21 @@ void Texture::reload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image_.width, image_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pm.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data.get());
     glBindTexture(GL_TEXTURE_2D, 0);
     Renderer::instance().forgetBoundTexture();
     id_ = id;
+    pixels = PixelBuffer{};  // GL has its own copy now
 }
 
-struct TextureCache::Impl {
-    std::unordered_map<std::string, Ref<Texture>> byPath;
-};
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
 }
 
-TextureCache::Impl* TextureCache::impl() {
+TextureCache::Impl* TextureCache::impl() const {
     // Never destroyed: textures must not outlive the GL library at exit.
     static Impl* state = new Impl;
     return state;
@@ -98,17 +247,33 @@ TextureCache::Impl* TextureCache::impl() {
 
 Ref<Texture> TextureCache::add(const std::string& fullPath) {
     auto& map = impl()->byPath;
-    if (auto it = map.find(fullPath); it != map.end()) return it->second;
-    Image img;
-    if (!loadPng(fullPath, img)) {
+    if (auto it = map.find(fullPath); it != map.end()) return it->second.tex;
+    PixelBuffer pixels;
+    if (!impl()->loader->take(fullPath, pixels)) {
         log("texture cache: cannot load %s", fullPath.c_str());
         // Remembered, so a broken picture is not read again on every frame.
-        map.emplace(fullPath, nullptr);
+        map.emplace(fullPath, Impl::Entry{});
         return nullptr;
     }
-    Ref<Texture> tex = Texture::create(img);
-    map.emplace(fullPath, tex);
+    Ref<Texture> tex = Texture::create(std::move(pixels));
+    tex->file_ = fullPath;
+    map.emplace(fullPath, Impl::Entry{tex, impl()->trims});
     return tex;
+}
+
+void TextureCache::holdFile(const std::string& fullPath) {
+    if (fullPath.empty()) return;
+    Impl* s = impl();
+    if (++s->holds[fullPath] == 1 && !s->byPath.count(fullPath)) s->loader->prefetch(fullPath);
+}
+
+void TextureCache::releaseFile(const std::string& fullPath) {
+    Impl* s = impl();
+    auto it = s->holds.find(fullPath);
+    if (it == s->holds.end()) return;
+    if (--it->second > 0) return;
+    s->holds.erase(it);
+    if (!s->byPath.count(fullPath)) s->loader->forget(fullPath);
 }
 
 void TextureCache::remove(const std::string& fullPath) { impl()->byPath.erase(fullPath); }
@@ -116,8 +281,57 @@ void TextureCache::remove(const std::string& fullPath) { impl()->byPath.erase(fu
 void TextureCache::removeAll() { impl()->byPath.clear(); }
 
 void TextureCache::reloadAll() {
-    for (auto& [path, tex] : impl()->byPath)
-        if (tex) tex->reload();
+    // Nothing is decoded now: each texture decodes again when it is next drawn
+    // (Renderer sees the older generation). The held ones are started ahead.
+    Impl* s = impl();
+    for (auto it = s->byPath.begin(); it != s->byPath.end();) {
+        Texture* t = it->second.tex.get();
+        const bool held = t && (t->refCount() > 1 || s->holds.count(it->first));
+        if (t && !held) {
+            it = s->byPath.erase(it);
+            continue;
+        }
+        if (t) s->loader->prefetch(it->first);
+        ++it;
+    }
+}
+
+void TextureCache::trim(size_t keepBytes) {
+    Impl* s = impl();
+    ++s->trims;
+    std::vector<std::pair<unsigned long, const std::string*>> unheld;
+    for (auto& [path, e] : s->byPath) {
+        if (!e.tex) continue;
+        if (e.tex->refCount() > 1 || s->holds.count(path)) e.heldAt = s->trims;
+        else unheld.push_back({e.heldAt, &path});
+    }
+    // The most recently held stay, up to the budget.
+    std::sort(unheld.begin(), unheld.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    size_t kept = 0;
+    std::vector<std::string> drop;
+    for (auto& [at, path] : unheld) {
+        size_t b = s->byPath.at(*path).tex->bytes();
+        if (kept + b <= keepBytes) kept += b;
+        else drop.push_back(*path);
+    }
+    for (auto& p : drop) s->byPath.erase(p);
+}
+
+void TextureCache::setLoader(std::unique_ptr<ImageLoader> loader) {
+    impl()->loader = loader ? std::move(loader) : makeInlineImageLoader();
+}
+
+size_t TextureCache::textureBytes() const {
+    size_t n = 0;
+    for (auto& [path, e] : impl()->byPath)
+        if (e.tex) n += e.tex->bytes();
+    return n;
+}
+
+size_t TextureCache::textureCount() const {
+    size_t n = 0;
+    for (auto& [path, e] : impl()->byPath) n += e.tex ? 1 : 0;
+    return n;
 }
 
 }  // namespace eng

@@ -1,6 +1,10 @@
 #pragma once
-// A GL texture plus the picture it came from, so it can be uploaded again
-// when the GL context is re-created.
+// A GL texture. It keeps no copy of its pixels once they are uploaded: a
+// texture from a file decodes the file again after the GL context was
+// re-created; one made from a picture in memory (text, generated dots) is
+// made again by its owner, who watches Director::graphicsGeneration().
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -10,39 +14,83 @@ namespace eng {
 
 class Texture : public RefCounted {
 public:
-    static Ref<Texture> create(const Image& img);  // uploads now; keeps a copy for reload()
+    // Uploads now when a GL context is current, else keeps the pixels until
+    // the first draw uploads them.
+    static Ref<Texture> create(const Image& img);
+    static Ref<Texture> create(PixelBuffer pixels);
     ~Texture() override;
 
     unsigned glId() const { return id_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    void reload();  // upload the kept picture again into a new GL name
+    size_t bytes() const { return size_t(width_) * size_t(height_) * 4; }
+    const std::string& file() const { return file_; }  // empty: made from memory
+    // Uploads again into a new GL name: pixels still waiting, else the file
+    // decoded again; a texture from memory without them stays id 0.
+    void reload();
 
-    const Image& image() const { return image_; }
     // The renderer's context generation this texture was uploaded in; a
     // texture of an older one is uploaded again before it is drawn.
     unsigned generation() const { return generation_; }
 
 private:
+    friend class TextureCache;
     Texture() = default;
+    void upload(PixelBuffer& pixels);
     unsigned id_ = 0;
     unsigned generation_ = 0;
     int width_ = 0, height_ = 0;
-    Image image_;
+    std::string file_;
+    PixelBuffer pending_;  // only until the first upload
 };
 
-// Textures by resource path; reloadAll() after the GL surface was re-created.
+// Decoding of pictures the cache will be asked for soon. The desktop and
+// headless hosts run it on worker threads; a build without threads uses the
+// inline one, which decodes when the picture is taken. Either gives the
+// same pixels.
+class ImageLoader {
+public:
+    virtual ~ImageLoader() = default;
+    // Starts decoding (no-op when already started).
+    virtual void prefetch(const std::string& fullPath) = 0;
+    // The decoded pixels, waiting for a started decode; decodes at once when
+    // none was started. False when unreadable (logged).
+    virtual bool take(const std::string& fullPath, PixelBuffer& out) = 0;
+    // Drops a started decode nobody will take.
+    virtual void forget(const std::string& fullPath) = 0;
+};
+std::unique_ptr<ImageLoader> makeInlineImageLoader();
+std::unique_ptr<ImageLoader> makeThreadedImageLoader(int threads);
+
+// Textures by resource path. A texture stays while something holds it or a
+// sprite frame names its file; trim() lets the others go beyond a small
+// budget kept for quick revisits (the director trims at every scene change).
 class TextureCache {
 public:
     static TextureCache& instance();
     Ref<Texture> add(const std::string& fullPath);  // null (and one log line) when unreadable, until remove()
+    // Sprite frames say which files they draw from: a named file is decoded
+    // ahead (through the loader) and its texture is never trimmed.
+    void holdFile(const std::string& fullPath);
+    void releaseFile(const std::string& fullPath);
     void remove(const std::string& fullPath);
     void removeAll();
+    // After a re-created GL context: every texture uploads again when next drawn.
     void reloadAll();
+    // Releases textures nobody holds, the least recently held first, until
+    // those left unheld take at most keepBytes.
+    void trim(size_t keepBytes);
+    void trim() { trim(keepBytes_); }
+    void setKeepBytes(size_t bytes) { keepBytes_ = bytes; }
+    void setLoader(std::unique_ptr<ImageLoader> loader);
+    size_t textureBytes() const;  // of the textures the cache has
+    size_t textureCount() const;
 
 private:
+    friend class Texture;
     struct Impl;
-    Impl* impl();
+    Impl* impl() const;
+    size_t keepBytes_ = size_t(12) << 20;
 };
 
 }  // namespace eng

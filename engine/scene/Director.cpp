@@ -49,6 +49,10 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     if (!next->isRunning()) next->onEnter();
+    // The screen that left gave its pictures back: let the unheld ones go.
+    old = nullptr;
+    next = nullptr;
+    TextureCache::instance().trim();
 }
 
 void Director::mainLoop(float dt) {

@@ -16,7 +16,15 @@ Ref<SpriteFrame> SpriteFrame::create(const std::string& name, const std::string&
     f->rotated_ = rotated;
     f->offset_ = offset;
     f->originalSize_ = originalSize;
+    // The cache keeps the file's texture while a frame names it, and may
+    // decode it ahead of the first draw.
+    TextureCache::instance().holdFile(textureFullPath);
     return f;
+}
+
+SpriteFrame::~SpriteFrame() {
+    texture_ = nullptr;
+    TextureCache::instance().releaseFile(texturePath_);
 }
 
 Texture* SpriteFrame::texture() {

@@ -20,6 +20,8 @@ public:
     static Ref<SpriteFrame> create(const std::string& name, const std::string& textureFullPath, Rect rect,
                                    bool rotated, Vec2 offset, Size originalSize);
 
+    ~SpriteFrame() override;
+
     const std::string& name() const { return name_; }
     const std::string& texturePath() const { return texturePath_; }
     Rect rect() const { return rect_; }

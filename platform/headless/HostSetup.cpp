@@ -3,12 +3,15 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "engine/file/FileUtils.h"
+#include "engine/render/Texture.h"
 #include "game/base/HostEnv.h"
 
 namespace host {
@@ -205,6 +208,9 @@ bool applyHostEnvironment(HostOptions& opts, std::string& error) {
     if (!prepareDataDir(opts.dataDir, opts.resDir, error)) return false;
     SetPrivateDataDir(opts.dataDir);
     eng::FileUtils::instance().setResourceRoot(opts.resDir);
+    // Both hosts have threads: atlases decode on workers while a screen is built.
+    const unsigned cores = std::thread::hardware_concurrency();
+    eng::TextureCache::instance().setLoader(eng::makeThreadedImageLoader(int(std::clamp(cores, 2u, 4u))));
     return true;
 }
 

@@ -46,6 +46,7 @@ public:
     bool running() const { return m_pSession && m_pSession->running(); }
     int Finish();
     const std::string& DataDir() const { return m_pSession->dataDir(); }
+    int Pid() const { return m_pSession ? m_pSession->pid() : -1; }
 
     // One command; false (and the reason in LastError) unless it answered ok.
     bool Ok(const std::string& command);

@@ -51,6 +51,7 @@ public:
     LaotieSession& operator=(const LaotieSession&) = delete;
 
     bool running() const { return pid_ > 0; }
+    int pid() const { return pid_; }
     // Empty when the program ended or gave no answer within the timeout.
     std::vector<std::string> send(const std::string& command, int timeoutSeconds = 60);
     // Closes stdin and waits; the exit status.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRenderer.h"
@@ -155,13 +156,41 @@ TEST_F(Offscreen, QuadsBatchUntilTheTextureChanges) {
     EXPECT_GE(r_.drawCallsLastFrame(), 3);
 }
 
-TEST_F(Offscreen, TexturesSurviveARecreatedContext) {
-    auto tex = eng::Texture::create(solid(2, 2, {0, 200, 0, 255}));
-    const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "laotie_cached.png";
-    ASSERT_TRUE(eng::savePng(png.string(), solid(2, 2, {0, 0, 200, 255})));
-    auto cached = eng::TextureCache::instance().add(png.string());
-    ASSERT_TRUE(cached);
-    EXPECT_EQ(eng::TextureCache::instance().add(png.string()), cached) << "loaded once";
+// A picture with every kind of alpha, so a wrong premultiplication or row
+// order shows in the read-back.
+eng::Image gradient(int w, int h) {
+    eng::Image img;
+    img.width = w;
+    img.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.rgba.insert(img.rgba.end(), {uint8_t(40 * x), uint8_t(255 - 30 * y), uint8_t(90 + 20 * x),
+                                             uint8_t(y == 0 ? 255 : y == 1 ? 0 : 60 * x + 10)});
+    return img;
+}
+
+std::string tempPng(const char* name, const eng::Image& img) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+    EXPECT_TRUE(eng::savePng(path, img));
+    return path;
+}
+
+eng::Image drawCached(const std::string& path) {
+    eng::Renderer& r = eng::Renderer::instance();
+    r.beginFrame(kSize, kSize, {30, 60, 90, 255});
+    eng::Ref<eng::Texture> tex = eng::TextureCache::instance().add(path);
+    EXPECT_TRUE(tex);
+    quad(tex.get(), {5, 7, 80, 64});
+    r.endFrame();
+    return r.readPixels(kSize, kSize);
+}
+
+TEST_F(Offscreen, FileTexturesDecodeAgainForARecreatedContext) {
+    const std::string png = tempPng("laotie_cached.png", gradient(4, 4));
+    const eng::Image before = drawCached(png);
+    eng::Ref<eng::Texture> cached = eng::TextureCache::instance().add(png);
+    EXPECT_EQ(eng::TextureCache::instance().add(png), cached) << "loaded once";
+    auto fromMemory = eng::Texture::create(solid(2, 2, {0, 200, 0, 255}));
 
     // The surface goes away and comes back, as after the app was in the background.
     target_.destroy();
@@ -170,14 +199,50 @@ TEST_F(Offscreen, TexturesSurviveARecreatedContext) {
     ASSERT_TRUE(r_.init());
     eng::TextureCache::instance().reloadAll();
 
-    r_.beginFrame(kSize, kSize, {0, 0, 0, 255});
-    quad(tex.get(), {0, 0, 10, 10});
-    quad(cached.get(), {20, 0, 10, 10});
+    const eng::Image after = drawCached(png);
+    EXPECT_EQ(eng::TextureCache::instance().add(png), cached) << "the same texture, uploaded again";
+    EXPECT_TRUE(after.rgba == before.rgba) << "the file decoded again draws the same pixels";
+    // No pixels are kept in memory: a texture from memory is its owner's to make again.
+    r_.beginFrame(kSize, kSize);
+    quad(fromMemory.get(), {0, 0, 10, 10});
     r_.endFrame();
-    const eng::Image f = r_.readPixels(kSize, kSize);
-    expectNear(at(f, 5, 5), {0, 200, 0, 255});
-    expectNear(at(f, 25, 5), {0, 0, 200, 255});
+    EXPECT_EQ(fromMemory->glId(), 0u);
+    EXPECT_EQ(r_.quadsLastFrame(), 0);
     eng::TextureCache::instance().removeAll();
+}
+
+TEST_F(Offscreen, TexturesLetGoAndLoadedAgainDrawTheSamePixels) {
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    const std::string a = tempPng("laotie_a.png", gradient(5, 3));
+    const std::string b = tempPng("laotie_b.png", solid(64, 64, {1, 2, 3, 4}));
+    cache.removeAll();
+    const eng::Image first = drawCached(a);
+    eng::Texture* firstTex = cache.add(a).get();
+
+    // Named by a sprite frame (frames hold their file so): never let go.
+    cache.holdFile(a);
+    cache.trim(0);
+    EXPECT_EQ(cache.add(a).get(), firstTex);
+    cache.releaseFile(a);
+
+    // Unheld: kept while the budget has room for it, the least recently held going first.
+    drawCached(b);
+    cache.trim(64 * 64 * 4);
+    EXPECT_EQ(cache.textureCount(), 1u) << "only the last one held fits";
+    EXPECT_EQ(cache.textureBytes(), 64u * 64 * 4);
+    cache.trim(0);
+    EXPECT_EQ(cache.textureCount(), 0u);
+
+    const eng::Image again = drawCached(a);
+    EXPECT_TRUE(again.rgba == first.rgba);
+    // And the pixels are the picture's, premultiplied once and blended over the clear colour.
+    const eng::Image img = gradient(5, 3);
+    eng::Ref<eng::Texture> straight = eng::Texture::create(img);
+    r_.beginFrame(kSize, kSize, {30, 60, 90, 255});
+    quad(straight.get(), {5, 7, 80, 64});
+    r_.endFrame();
+    EXPECT_TRUE(r_.readPixels(kSize, kSize).rgba == again.rgba) << "file and memory uploads agree";
+    cache.removeAll();
 }
 
 TEST(TextureWithoutGl, KeepsThePictureAndIsSkipped) {

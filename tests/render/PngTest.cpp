@@ -2,11 +2,13 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
 
@@ -125,4 +127,43 @@ TEST(Png, MissingOrBrokenFilesFailWithoutTouchingTheOutput) {
     EXPECT_FALSE(eng::loadPngFromMemory(nullptr, 0, out));
     EXPECT_FALSE(eng::savePng((dir / "empty.png").string(), eng::Image{}));
     EXPECT_FALSE(eng::savePng((dir / "no_such_dir" / "x.png").string(), good));
+}
+
+// Decoding ahead on worker threads or at once when taken: the same pixels,
+// whatever was started, taken or dropped before.
+TEST(ImageLoaders, GiveTheDecodersPixelsWithOrWithoutThreads) {
+    const std::string dir = ::testing::TempDir();
+    eng::Image img;
+    img.width = 3;
+    img.height = 2;
+    img.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40, 200, 100, 50, 255, 9, 9, 9, 1};
+    const std::string good = dir + "/loader_good.png", bad = dir + "/loader_bad.png";
+    ASSERT_TRUE(eng::savePng(good, img));
+    { std::ofstream(bad) << "not a picture"; }
+    eng::PixelBuffer want;
+    ASSERT_TRUE(eng::loadPngForUpload(good, want));
+    ASSERT_EQ(want.bytes(), 24u);
+    EXPECT_EQ(want.data[7], 128);
+    EXPECT_EQ(want.data[5], 128) << "green premultiplied by half";
+    EXPECT_EQ(want.data[8], 0) << "transparent blue is black";
+
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "inline");
+        auto loader = threaded ? eng::makeThreadedImageLoader(2) : eng::makeInlineImageLoader();
+        struct Step {
+            bool prefetch, forgetFirst;
+        } const steps[] = {{true, false}, {false, false}, {true, true}, {true, false}};
+        for (const Step& s : steps) {
+            if (s.prefetch) loader->prefetch(good), loader->prefetch(good), loader->prefetch(bad);
+            if (s.forgetFirst) loader->forget(good), loader->forget(bad);
+            eng::PixelBuffer got;
+            ASSERT_TRUE(loader->take(good, got));
+            ASSERT_EQ(got.bytes(), want.bytes());
+            EXPECT_EQ(std::memcmp(got.data.get(), want.data.get(), want.bytes()), 0);
+            eng::PixelBuffer none;
+            EXPECT_FALSE(loader->take(bad, none));
+            EXPECT_TRUE(none.empty());
+        }
+        loader->prefetch(good);  // left behind: dropped with the loader
+    }
 }
