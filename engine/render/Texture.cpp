@@ -328,6 +328,14 @@ size_t TextureCache::textureBytes() const {
     return n;
 }
 
+std::vector<std::string> TextureCache::files() const {
+    std::vector<std::string> out;
+    for (auto& [path, e] : impl()->byPath)
+        if (e.tex) out.push_back(path);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 size_t TextureCache::textureCount() const {
     size_t n = 0;
     for (auto& [path, e] : impl()->byPath) n += e.tex ? 1 : 0;

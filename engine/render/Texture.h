@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -85,6 +86,7 @@ public:
     void setLoader(std::unique_ptr<ImageLoader> loader);
     size_t textureBytes() const;  // of the textures the cache has
     size_t textureCount() const;
+    std::vector<std::string> files() const;  // of the textures the cache has
 
 private:
     friend class Texture;

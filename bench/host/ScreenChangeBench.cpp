@@ -1,0 +1,221 @@
+// The frame that shows a screen for the first time: the scene built, the
+// change applied and the first frame drawn and finished, with none of its
+// pictures in the texture cache. Beside it, the bare cost of the pixels that
+// screen needs: each of its PNGs decoded by libpng and uploaded, nothing else.
+// Argument 0 decodes inline (a build without threads), 4 on four workers.
+#include <benchmark/benchmark.h>
+#include <GLES2/gl2.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/HostEnv.h"
+#include "base/SceneFlow.h"
+#include "engine/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/Texture.h"
+#include "platform/headless/EglOffscreen.h"
+#include "questions/ReadBase.h"
+#include "results/ResultOfCity.h"
+#include "state/GameRecord.h"
+#include "state/GameStatus.h"
+
+namespace {
+
+struct tagScreen {
+    const char* name;
+    std::function<bool()> go;
+};
+
+const tagReadBase* FiveQuestions() {
+    static tagReadBase q[5] = {};
+    return q;
+}
+
+const std::vector<tagScreen>& Screens() {
+    static const std::vector<tagScreen> list = {
+        {"Title", [] { return SceneFlow::GoTitle(); }},
+        {"SetGame", [] { return SceneFlow::GoSetGame(); }},
+        {"About", [] { return SceneFlow::GoAbout(); }},
+        {"Help", [] { return SceneFlow::GoHelp(); }},
+        {"MainBook", [] { return SceneFlow::GoMainBook(0); }},
+        {"Achievement", [] { return SceneFlow::GoAchievement(1); }},
+        {"SelSex", [] { return SceneFlow::GoSelSex(); }},
+        {"SelGameScene", [] { return SceneFlow::GoSelGameScene(1); }},
+        {"MapOfCity", [] { return SceneFlow::BeginProvince(1); }},
+        {"CityState", [] { return SceneFlow::GoCityState(1, 101); }},
+        {"PlayGame", [] { return SceneFlow::GoPlayGame(1, 101); }},
+        {"PlayGameGuide", [] { return SceneFlow::Show(SceneFlow::BuildPlayGameGuide()); }},
+        {"ResultOfCity", [] { return SceneFlow::GoResultOfCity(tagResultOfCity{}, true); }},
+        {"ResultOfProvice", [] { return SceneFlow::GoResultOfProvice(true); }},
+        {"GameEnd", [] { return SceneFlow::GoGameEnd(); }},
+        {"NoteBook", [] { return SceneFlow::GoNoteBook(FiveQuestions()); }},
+        {"Shop", [] { return SceneFlow::GoShop(); }},
+        {"ToolShop", [] { return SceneFlow::GoToolShop(0); }},
+        {"SkillUpgrade", [] { return SceneFlow::GoSkillUpgrade(); }},
+        {"IntegralWall", [] { return SceneFlow::GoIntegralWall(0); }},
+    };
+    return list;
+}
+
+EglOffscreen* Gl() {
+    static EglOffscreen* egl = [] {
+        auto* e = new EglOffscreen;
+        std::string error;
+        if (!e->create(480, 800, &error) || !eng::Renderer::instance().init()) {
+            std::fprintf(stderr, "no GL: %s\n", error.c_str());
+            std::exit(1);
+        }
+        eng::setLogToStderr(false);
+        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
+        char dir[] = "/tmp/laotie-bench-XXXXXX";
+        const std::string data = mkdtemp(dir) ? dir : "/tmp";
+        std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", data + "/database.db",
+                                   std::filesystem::copy_options::overwrite_existing);
+        SetPrivateDataDir(data);
+        GlobalGameRecord.LoadRecord();
+        GlobalGameRecord.m_GameRecord.nSex = 1;
+        GlobalGameRecord.SaveRecord();
+        eng::Director::instance().setWindowSize({480, 800});
+        return e;
+    }();
+    return egl;
+}
+
+// Nothing of the last screen left: no scene, no textures.
+void Forget() {
+    eng::Director::instance().reset();
+    eng::Renderer::instance().beginFrame(480, 800);
+    eng::Renderer::instance().endFrame();
+    eng::TextureCache::instance().trim(0);
+}
+
+double ShowFirstFrame(const tagScreen& s) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!s.go()) return -1;
+    eng::Director::instance().mainLoop(1.0f / 30);
+    eng::Director::instance().drawScene();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The pictures each screen's first frame uploads, found by showing it once.
+const std::vector<std::string>& FilesOf(const tagScreen& s) {
+    static std::map<std::string, std::vector<std::string>> files;
+    auto it = files.find(s.name);
+    if (it != files.end()) return it->second;
+    Forget();
+    eng::TextureCache::instance().trim(0);
+    ShowFirstFrame(s);
+    std::vector<std::string> f = eng::TextureCache::instance().files();
+    Forget();
+    return files.emplace(s.name, std::move(f)).first->second;
+}
+
+void BM_ScreenFirstFrame(benchmark::State& state) {
+    Gl();
+    const tagScreen& s = Screens()[size_t(state.range(0))];
+    state.SetLabel(s.name);
+    const int threads = int(state.range(1));
+    eng::TextureCache::instance().setLoader(threads ? eng::makeThreadedImageLoader(threads)
+                                                    : eng::makeInlineImageLoader());
+    FilesOf(s);
+    for (auto _ : state) {
+        Forget();
+        double t = ShowFirstFrame(s);
+        if (t < 0) {
+            state.SkipWithError("screen not built");
+            break;
+        }
+        state.SetIterationTime(t);
+    }
+    Forget();
+    eng::TextureCache::instance().setLoader(nullptr);
+}
+
+// libpng into a fresh buffer, the same expansion to RGBA8, one glTexImage2D.
+bool BareDecodeUpload(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::unique_ptr<uint8_t[]> pixels;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, type = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &type, nullptr, nullptr, nullptr);
+    if (depth == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA)) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    pixels.reset(new uint8_t[size_t(w) * h * 4]);
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.get() + size_t(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    glFinish();
+    glDeleteTextures(1, &id);
+    return true;
+}
+
+void BM_BareDecodeUpload(benchmark::State& state) {
+    Gl();
+    const tagScreen& s = Screens()[size_t(state.range(0))];
+    state.SetLabel(s.name);
+    const std::vector<std::string>& files = FilesOf(s);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (const std::string& f : files)
+            if (!BareDecodeUpload(f)) state.SkipWithError(("cannot decode " + f).c_str());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["files"] = double(files.size());
+}
+
+void ScreenArgs(benchmark::internal::Benchmark* b, bool withThreads) {
+    for (int i = 0; i < int(Screens().size()); ++i) {
+        if (withThreads) {
+            b->Args({i, 0});
+            b->Args({i, 4});
+        } else {
+            b->Args({i});
+        }
+    }
+}
+
+BENCHMARK(BM_ScreenFirstFrame)
+    ->Apply([](benchmark::internal::Benchmark* b) { ScreenArgs(b, true); })
+    ->ArgNames({"screen", "threads"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDecodeUpload)
+    ->Apply([](benchmark::internal::Benchmark* b) { ScreenArgs(b, false); })
+    ->ArgNames({"screen"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
