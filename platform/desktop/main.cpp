@@ -1,5 +1,11 @@
 // laotie: the game in a window, or scripted without one (--headless).
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <thread>
+
+#include "engine/render/Texture.h"
 
 #include "platform/desktop/DesktopHost.h"
 #include "platform/headless/HeadlessHost.h"
@@ -30,5 +36,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "laotie: %s\n", error.c_str());
         return 1;
     }
+    // Decoded pictures are big and short-lived: each gets its own mapping,
+    // returned whole when freed, rather than glibc raising its threshold and
+    // keeping them in its heaps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Both modes have threads: atlases decode on workers while a screen is built.
+    const unsigned cores = std::thread::hardware_concurrency();
+    eng::TextureCache::instance().setLoader(eng::makeThreadedImageLoader(int(std::clamp(cores, 2u, 4u))));
     return opts.headless ? host::runHeadless(opts) : host::runDesktop(opts);
 }

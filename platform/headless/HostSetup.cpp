@@ -1,18 +1,14 @@
 #include "platform/headless/HostSetup.h"
 
 #include <dirent.h>
-#include <malloc.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 #include "engine/file/FileUtils.h"
-#include "engine/render/Texture.h"
 #include "game/base/HostEnv.h"
 
 namespace host {
@@ -209,13 +205,6 @@ bool applyHostEnvironment(HostOptions& opts, std::string& error) {
     if (!prepareDataDir(opts.dataDir, opts.resDir, error)) return false;
     SetPrivateDataDir(opts.dataDir);
     eng::FileUtils::instance().setResourceRoot(opts.resDir);
-    // Decoded pictures are big and short-lived: always give them their own
-    // mapping, returned whole when freed, instead of letting glibc raise the
-    // threshold and keep them in its heaps.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // Both hosts have threads: atlases decode on workers while a screen is built.
-    const unsigned cores = std::thread::hardware_concurrency();
-    eng::TextureCache::instance().setLoader(eng::makeThreadedImageLoader(int(std::clamp(cores, 2u, 4u))));
     return true;
 }
 
