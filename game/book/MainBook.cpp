@@ -100,6 +100,7 @@ void CMainBook::onTouchMoved(eng::Touch* touch) {
     } else if (dy < 0) {
         if (y + dy > 0) m_pSelect->setPositionY(y + dy);
     }
+    if (m_pSelect->getPositionY() != y) m_pSelect->UpdateVisibleRows();
 }
 
 void CMainBook::GoBack() {

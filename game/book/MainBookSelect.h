@@ -9,8 +9,10 @@
 #include "engine/scene/Layer.h"
 
 namespace eng {
+class Label;
 class Menu;
 class MenuItem;
+class MenuItemLabel;
 class Sprite;
 }  // namespace eng
 
@@ -31,6 +33,8 @@ struct tagWordCell {
     eng::MenuItem* pDelBtn;   // the row's delete button
     int nKeyTag;              // row number at creation + 1
     int nDelTag;              // row number at creation + 2001
+    std::string strKey;       // the key as drawn (UTF-8), for a label made again
+    bool bInView;             // the row lies in the list window and is drawn
 };
 
 class CMainBookSelect : public eng::Layer {
@@ -60,10 +64,16 @@ public:
     bool GetKeyWord(std::string& text, char* key, int index);
     eng::Size GetLayerSize() const;
     void UpdateDisplay();
+    // Shows the rows that lie in the owner's list window and hides the rest,
+    // so only those are drawn; a row leaving it lets its text picture go.
+    // Runs after every layout and every scroll.
+    void UpdateVisibleRows();
 
     int GetSelect() const { return m_nSelect; }
     int GetWordCount() const { return m_nWordCount; }
     const std::vector<tagWordCell>& GetWordCells() const { return m_vecWordCell; }
+    // The open word's reading (tag 4001) or explanation (4002), none when closed.
+    eng::Label* GetDetailLabel(int tag) const;
 
     CMainBookSelectOwner* m_pMainBook = nullptr;  // the dictionary it belongs to, not owned
 
@@ -71,8 +81,10 @@ protected:
     CMainBookSelect();
 
 private:
-    void OnKeyTouched(int tag);
-    void OnDelTouched(int tag);
+    void OnKeyTouched(int row);
+    void OnDelTouched(int row);
+    void RemoveDetailLabels();
+    eng::Ref<eng::Label> CreateKeyLabel(const std::string& text, bool seen) const;
 
     eng::Size m_sizeBox;
     eng::Size m_sizeDetail;
@@ -82,4 +94,10 @@ private:
     eng::Sprite* m_pDetailBox = nullptr;
     std::vector<tagWordCell> m_vecWordCell;
     eng::Menu* m_pWordMenu = nullptr;
+    // Held, never looked up by tag: with more than 1,000 rows the boxes'
+    // tags 3001 + i reach 4001 and 4002.
+    eng::Label* m_pDetailRead = nullptr;
+    eng::Label* m_pDetailNote = nullptr;
+    eng::Size m_sizeKeyLabel;  // unscaled: from the key's x to the delete button
+    float m_sizeKeyHalf = 0;   // unscaled: half the row box, the narrowest key label
 };

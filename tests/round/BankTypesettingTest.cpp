@@ -2,7 +2,6 @@
 // with a closing mark or ends with an opening one, and none needs more lines
 // than plain breaking at the width gave it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -13,40 +12,12 @@
 #include "engine/base/Utf8.h"
 #include "engine/render/TextRenderer.h"
 #include "round/PlayGame.h"
+#include "tests/support/BundledBank.h"
 
 namespace {
 
 constexpr int kSize = 25;
 constexpr int kWidth = 350;
-
-struct Question {
-    std::string where;
-    std::string text;  // GBK
-};
-
-std::vector<Question> BundledQuestions() {
-    std::vector<Question> out;
-    sqlite3* db = nullptr;
-    const std::string path = std::string(LAOTIE_RES_DIR) + "/database.db";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    for (const char* table : {"shenyang", "jilin", "heilongjiang", "GetSpecialQuesTion_sy", "GetSpecialQuesTion_jl",
-                              "GetSpecialQuesTion_hlj"}) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("SELECT id, question FROM ") + table;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const char* q = reinterpret_cast<const char*>(sqlite3_column_blob(st, 1));
-            out.push_back({std::string(table) + " id " + std::to_string(sqlite3_column_int(st, 0)),
-                           std::string(q ? q : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)))});
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 // Breaking at the width alone, with no care for the marks.
 int PlainLineCount(const std::string& gbk) {
@@ -73,20 +44,21 @@ int Width(const std::u32string& s) {
 }
 
 TEST(BankTypesetting, EveryQuestionBreaksWellInNoMoreLinesThanBefore) {
-    const std::vector<Question> bank = BundledQuestions();
+    const std::vector<tagBankRow> bank = ReadBundledBank(LAOTIE_RES_DIR "/database.db");
     ASSERT_EQ(bank.size(), 330u) << "the bundled bank at " LAOTIE_RES_DIR;
     eng::TextStyle plain;
     plain.size = kSize;
     const float oneLine = eng::measureText("x", plain).height;
-    for (const Question& q : bank) {
-        SCOPED_TRACE(q.where);
+    for (const tagBankRow& row : bank) {
+        SCOPED_TRACE(row.where);
+        const std::string text = row.record.question;
         std::string lines[8];
-        const int n = CPlayGame::GetText(q.text.c_str(), lines, 8, kSize, kWidth);
+        const int n = CPlayGame::GetText(text.c_str(), lines, 8, kSize, kWidth);
         EXPECT_LE(n, 5);
-        EXPECT_LE(n, PlainLineCount(q.text));
+        EXPECT_LE(n, PlainLineCount(text));
         std::string joined;
         for (int j = 0; j < n; ++j) joined += lines[j];
-        EXPECT_EQ(joined, q.text) << "nothing lost or added";
+        EXPECT_EQ(joined, text) << "nothing lost or added";
         for (int j = 0; j < n; ++j) {
             const std::u32string line = eng::decodeUtf8(GBKToUTF8Copy(lines[j].c_str()));
             ASSERT_FALSE(line.empty()) << "line " << j;
