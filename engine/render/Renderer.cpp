@@ -168,7 +168,10 @@ void Renderer::beginFrame(int width, int height, Color4B clear) {
     boundTexture_ = ~0u;
     boundProgram_ = -1;
     if (!ready_) return;
-    glViewport(0, 0, width, height);
+    if (viewport_[2] > 0 && viewport_[3] > 0)
+        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    else
+        glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -40,6 +40,10 @@ public:
     // Needs a current GL ES 2 context. Call again after the context was lost.
     bool init();
     void beginFrame(int width, int height, Color4B clear = {0, 0, 0, 255});
+    // Where the frames go in the framebuffer (a letterboxed window): the
+    // frame's width x height is drawn into this rectangle, the rest is
+    // cleared. Zero width: the frame fills the framebuffer from (0, 0).
+    void setViewport(int x, int y, int width, int height) { viewport_[0] = x, viewport_[1] = y, viewport_[2] = width, viewport_[3] = height; }
     // Quads sharing a texture are batched; a texture change starts a new draw
     // call. All pending quads go to GL in one buffer upload on flush(),
     // endFrame(), readPixels() or when the batch is full; call flush() before
@@ -80,6 +84,7 @@ private:
     int texturedProj_ = -1, solidProj_ = -1, sampler_ = -1;
     unsigned vbo_ = 0, ibo_ = 0;
     int width_ = 0, height_ = 0;
+    int viewport_[4] = {0, 0, 0, 0};
     struct Command {
         unsigned texture;
         bool solid;

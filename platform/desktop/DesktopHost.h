@@ -2,9 +2,11 @@
 #include "platform/headless/HostSetup.h"
 
 namespace host {
-// `laotie`: a window with a GL ES 2 context, mouse as touch, Escape and
-// Backspace as the back key, minimise as background. Returns the exit status.
-int runDesktop(const HostOptions& opts);
-// Empty when a display looks available, else the one-line reason why not.
-std::string missingDisplayReason();
+// The window module's entry, looked up by name after dlopen: a window with a
+// GL ES 2 context, mouse as touch, Escape and Backspace as the back key,
+// minimise or lost focus as background. Returns the exit status.
+using RunWindowFn = int (*)(const HostOptions* opts);
+inline constexpr const char* kRunWindowSymbol = "laotie_run_window";
 }
+
+extern "C" int laotie_run_window(const host::HostOptions* opts);

@@ -1,8 +1,10 @@
 #include "platform/headless/HostSetup.h"
 
 #include <dirent.h>
+#include <getopt.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -71,73 +73,156 @@ bool makeDirs(const std::string& dir, std::string& error) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: laotie [--size WxH] [--data-dir DIR] [--res DIR] [--host OP=VALUE]...\n"
+    return "usage: laotie [--size WxH] [--data-dir DIR] [--res DIR] [--host OP=VALUE]... [--no-open]\n"
            "       laotie --headless [--size WxH] [--data-dir DIR] [--res DIR] [--clock SECONDS]\n"
-           "              [--host OP=VALUE]... --script FILE|-\n";
+           "              [--host OP=VALUE]... --script FILE|-\n"
+           "       laotie --help | --version\n";
+}
+
+const char* helpText() {
+    return "laotie: 老铁 · 东北话大挑战, a quiz game about north-eastern Chinese speech.\n"
+           "\n"
+           "usage: laotie [OPTION]...              the game in a window\n"
+           "       laotie --headless --script FILE|- [OPTION]...   scripted play without a window\n"
+           "\n"
+           "  --size WxH         window size (default 480x800; the 3:5 picture is letterboxed);\n"
+           "                     headless: the size of the off-screen frame\n"
+           "  --data-dir DIR     saved record, word library and question database\n"
+           "                     (default $XDG_DATA_HOME/laotie or ~/.local/share/laotie)\n"
+           "  --res DIR          the generated resources (default build/res)\n"
+           "  --host OP=VALUE    the answer of a host operation (DownLoadMusic, OpenWebUrl,\n"
+           "                     GetWallMoney)\n"
+           "  --no-open          log web addresses instead of opening them in the browser\n"
+           "  --frames N         close the window after N drawn frames\n"
+           "  --headless         no window: read commands from --script (see README)\n"
+           "  --clock SECONDS    headless: fix the wall clock's start, so shuffles and the\n"
+           "                     question draw replay exactly\n"
+           "  --script FILE|-    headless: the commands, or - for standard input\n"
+           "  --help, --version\n"
+           "\n"
+           "Controls in the window:\n"
+           "  mouse              the finger: click to tap, hold and move to drag\n"
+           "  Escape, Backspace  the back key\n"
+           "  F11                full screen on and off\n"
+           "  minimise, or another window in front: the game pauses until you come back\n";
+}
+
+const char* versionText() {
+#ifdef LAOTIE_VERSION
+    return "laotie " LAOTIE_VERSION "\n";
+#else
+    return "laotie\n";
+#endif
+}
+
+std::string missingDisplayReason() {
+    const char* x = getenv("DISPLAY");
+    const char* wl = getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl)) return "DISPLAY is not set";
+    return "";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
+    enum { kSize = 256, kDataDir, kRes, kScript, kClock, kHost, kHeadless, kNoOpen, kFrames, kVersion };
+    static const option longOptions[] = {
+        {"headless", no_argument, nullptr, kHeadless}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion},   {"size", required_argument, nullptr, kSize},
+        {"data-dir", required_argument, nullptr, kDataDir}, {"res", required_argument, nullptr, kRes},
+        {"script", required_argument, nullptr, kScript}, {"clock", required_argument, nullptr, kClock},
+        {"host", required_argument, nullptr, kHost},     {"no-open", no_argument, nullptr, kNoOpen},
+        {"frames", required_argument, nullptr, kFrames}, {nullptr, 0, nullptr, 0},
+    };
+    auto nameOf = [&](int val) -> std::string {
+        for (const option* o = longOptions; o->name; ++o)
+            if (o->val == val) return std::string("--") + o->name;
+        return std::string("-") + char(val);
+    };
+    // Our own messages, in one line; a caller may parse more than once.
+    opterr = 0;
+    optind = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
+        const std::string v = optarg ? optarg : "";
+        switch (c) {
+            case kHeadless: out.headless = true; break;
+            case 'h': out.help = true; break;
+            case kVersion: out.version = true; break;
+            case kNoOpen: out.noOpen = true; break;
+            case kSize:
+                if (!parseSize(v, out.width, out.height)) {
+                    error = "--size wants WxH, e.g. 480x800 (got \"" + v + "\")";
+                    return false;
+                }
+                break;
+            case kDataDir:
+            case kRes:
+                // An empty value would quietly fall back to the default folder.
+                if (v.empty()) {
+                    error = nameOf(c) + " wants a folder";
+                    return false;
+                }
+                (c == kRes ? out.resDir : out.dataDir) = v;
+                break;
+            case kScript: out.script = v; break;
+            case kClock: {
+                char* end = nullptr;
+                errno = 0;
+                long long s = strtoll(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || errno != 0 || s < 0) {
+                    error = "--clock wants whole seconds since the epoch (got \"" + v + "\")";
+                    return false;
+                }
+                out.fixedClock = true;
+                out.clockStart = static_cast<time_t>(s);
+                break;
             }
-            v = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            if (!parseSize(v, out.width, out.height)) {
-                error = "--size wants WxH, e.g. 480x800 (got \"" + v + "\")";
-                return false;
+            case kFrames: {
+                char* end = nullptr;
+                long n = strtol(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || n <= 0 || n > 1000000 || !isdigit(static_cast<unsigned char>(v[0]))) {
+                    error = "--frames wants a number of frames (got \"" + v + "\")";
+                    return false;
+                }
+                out.quitAfterFrames = static_cast<int>(n);
+                break;
             }
-        } else if (a == "--data-dir" || a == "--res") {
-            // An empty value would quietly fall back to the default folder.
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = a + " wants a folder";
-                return false;
+            case kHost: {
+                size_t eq = v.find('=');
+                if (eq == std::string::npos || eq == 0) {
+                    error = "--host wants OP=VALUE (got \"" + v + "\")";
+                    return false;
+                }
+                out.hostAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+                break;
             }
-            (a == "--res" ? out.resDir : out.dataDir) = v;
-        } else if (a == "--script") {
-            if (!value(out.script)) return false;
-        } else if (a == "--clock") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            errno = 0;
-            long long s = strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno != 0 || s < 0) {
-                error = "--clock wants whole seconds since the epoch (got \"" + v + "\")";
+            case ':': error = nameOf(optopt) + " needs a value"; return false;
+            default:
+                if (optopt >= kSize) {
+                    error = nameOf(optopt) + " takes no value";
+                } else if (optopt) {
+                    error = std::string("unknown option -") + char(optopt);
+                } else {
+                    // An unknown long option leaves optopt 0; name it as typed.
+                    error = std::string("unknown option ") + argv[optind - 1];
+                }
                 return false;
-            }
-            out.fixedClock = true;
-            out.clockStart = static_cast<time_t>(s);
-        } else if (a == "--host") {
-            if (!value(v)) return false;
-            size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                error = "--host wants OP=VALUE (got \"" + v + "\")";
-                return false;
-            }
-            out.hostAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else {
-            error = "unknown option " + a;
-            return false;
         }
     }
-    if (out.headless && out.script.empty() && !out.help) {
+    if (optind < argc) {
+        error = std::string("unknown option ") + argv[optind];
+        return false;
+    }
+    if (out.help || out.version) return true;
+    if (out.headless && out.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";
         return false;
     }
     if (!out.headless && !out.script.empty()) {
         error = "--script works with --headless only";
+        return false;
+    }
+    if (out.headless && out.quitAfterFrames) {
+        error = "--frames works in the window only (a script ends with quit)";
         return false;
     }
     return true;

@@ -12,6 +12,9 @@ namespace host {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
+    bool noOpen = false;   // web addresses are logged, not opened in the browser
+    int quitAfterFrames = 0;  // the window closes after this many drawn frames; 0: never
     int width = 480;
     int height = 800;
     std::string dataDir;  // empty: the XDG default
@@ -24,7 +27,13 @@ struct HostOptions {
 
 // False with a one-line reason on a bad command line.
 bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error);
+// The synopsis (after a bad command line) and the whole help with the controls.
 const char* usageText();
+const char* helpText();
+const char* versionText();
+
+// Empty when a window could open (a display is set), else the reason why not.
+std::string missingDisplayReason();
 
 // $XDG_DATA_HOME/laotie, else ~/.local/share/laotie (a relative XDG_DATA_HOME is ignored).
 std::string defaultDataDir();

@@ -14,6 +14,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/base/HostBridge.h"
 #include "platform/headless/EventRecorder.h"
+#include "platform/headless/PlayHost.h"
 
 namespace host {
 
@@ -82,7 +83,7 @@ private:
     Options options_;
     std::ostream& out_;
     EventRecorder recorder_;
-    CSubstituteHost host_;
+    PlayHost host_;
     AppDelegate app_;
     std::unique_ptr<FrameTarget> target_;
     bool glReady_ = false;

@@ -16,10 +16,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // The generated resources as hard links, so a damaged file is a new file
-// (removed, then written) and the originals stay whole.
+// (removed, then written) and the originals stay whole. A temporary folder
+// on another file system cannot link to them: copy instead.
 std::string LinkedRes() {
     const std::string res = makeTempDir("laotie-res") + "/res";
-    fs::copy(ResDir(), res, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    std::error_code linkError;
+    fs::copy(ResDir(), res, fs::copy_options::recursive | fs::copy_options::create_hard_links, linkError);
+    if (linkError) {
+        fs::remove_all(res);
+        fs::copy(ResDir(), res, fs::copy_options::recursive);
+    }
     return res;
 }
 

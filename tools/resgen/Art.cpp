@@ -1469,6 +1469,24 @@ void kindLogo(Pic& p) {
     }
 }
 
+// The window's icon: both faces on a red tile above the game's name.
+void kindAppIcon(Pic& p) {
+    cairo_t* cr = p.cr;
+    roundRect(cr, 2, 2, p.w - 4, p.h - 4, p.w * 0.18);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    fillVertical(cr, 0, p.h, lighter(p.color, 0.15), darker(p.color, 0.25));
+    cairo_restore(cr);
+    setRGB(cr, RGB{1.0, 0.82, 0.2});
+    cairo_set_line_width(cr, std::max(2.0, p.w / 40));
+    cairo_stroke(cr);
+    faceAt(cr, p.w * 0.32, p.h * 0.36, p.w * 0.13, true);
+    faceAt(cr, p.w * 0.68, p.h * 0.36, p.w * 0.13, false);
+    TextStyle st = titleStyle(p.h * 0.3, RGB{1.0, 0.87, 0.3}, RGB{0.45, 0.03, 0.03});
+    st.outlineW = std::max(2.0, p.h / 32);
+    drawText(cr, p.e.caption, 4, p.h * 0.6, p.w - 8, p.h * 0.34, st);
+}
+
 // ------------------------------------------------------------ maps and city pages
 
 void kindMap(Pic& p) {
@@ -1706,7 +1724,7 @@ cairo_surface_t* drawEntry(const Entry& e, const ArtContext& ctx, std::string& e
         {"compass", kindCompass},       {"stamp", kindStamp},       {"map", kindMap},
         {"citydisc", kindCitydisc},     {"land", kindLand},         {"switch", kindSwitch},
         {"check", kindCheck},           {"province", kindProvince}, {"city", kindCity},
-        {"digit", kindDigit},            {"logo", kindLogo}};
+        {"digit", kindDigit},            {"logo", kindLogo},         {"appicon", kindAppIcon}};
     auto it = kinds.find(e.kind);
     if (it == kinds.end()) {
         error = "no drawing for kind '" + e.kind + "'";

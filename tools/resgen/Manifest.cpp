@@ -110,7 +110,7 @@ const std::vector<std::string>& drawKinds() {
         "background", "bar", "button", "icon", "panel", "text", "row", "star", "lock", "marker",
         "girl", "boy", "arrow", "rays", "glow", "curtain", "mask", "snowflake", "segment", "ring",
         "spinner", "eye", "firecracker", "burst", "badge", "hint", "wheel", "compass", "stamp",
-        "map", "citydisc", "land", "decor", "switch", "check", "province", "logo"};
+        "map", "citydisc", "land", "decor", "switch", "check", "province", "logo", "appicon"};
     return kinds;
 }
 
