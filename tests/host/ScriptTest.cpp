@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <set>
 
 #include "LaotieRun.h"
@@ -190,4 +191,47 @@ TEST(Script, ShotIsAPictureOfTheScreen) {
             colours.insert(img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16);
         EXPECT_GT(colours.size(), 20u) << "a blank or flat frame";
     }
+}
+
+TEST(Script, TheClockFixesTheQuestionDraw) {
+    // The second and third question of the first city come from the
+    // province's shuffled pool.
+    const std::string script =
+        "wait 8\ntapframe btnStart.png\nwait 1\ntapframe SelSexSub3.png\nwait 1\n"
+        "tapframe SelGame_liaoning.png\nwait 2\ntapframe MapStart.png\nwait 1\n"
+        "tap 240 400\ntap 240 400\ntap 240 400\ntap 240 400\ntap 240 400\nwait 8\n"
+        "wait 25\ndump\nwait 25\ndump\n";
+    auto questions = [&](const char* clock) {
+        RunResult r = runLaotie(script, withArgs({"--clock", clock}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string texts;
+        for (const Json& d : parsedDumps(r)) {
+            EXPECT_EQ(d.text("scene"), "CPlayGame");
+            std::function<void(const Json&)> walk = [&](const Json& n) {
+                texts += n.text("text") + "|";
+                for (const Json& c : n["children"].items) walk(c);
+            };
+            walk(d["root"]);
+        }
+        return texts;
+    };
+    const std::string a = questions("1700000000");
+    EXPECT_EQ(a, questions("1700000000"));
+    EXPECT_NE(a, questions("1700000500"));
+}
+
+TEST(Script, ShareCopiesTheTextAndSaysSoOnScreen) {
+    RunResult r = runLaotie("wait 8\ntapframe btnfenxiang.png\nlog\ndump\nwait 3\ndump\n"
+                            "tapframe btnfenxiang.png\nlog\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> copied;
+    for (const std::string& e : r.events())
+        if (e.rfind("host clipboard(", 0) == 0) copied.push_back(e);
+    ASSERT_EQ(copied.size(), 2u) << "each share copies its text";
+    EXPECT_NE(copied[0], copied[1]) << "the shares cycle through their texts";
+    EXPECT_NE(copied[0].find("老铁"), std::string::npos) << copied[0];
+    std::vector<Json> dumps = parsedDumps(r);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_NE(findNodeByText(dumps[0]["root"], "分享文字已复制"), nullptr) << "the notice is on screen";
+    EXPECT_EQ(findNodeByText(dumps[1]["root"], "分享文字已复制"), nullptr) << "and gone a few seconds later";
 }
