@@ -51,7 +51,7 @@ void showNotice(const std::string& text) {
     const eng::Size win = eng::Director::instance().getWinSize();
     const float w = win.width * 0.9f, h = kNoticeFontSize * 2.2f;
     eng::Ref<eng::LayerColor> box = eng::LayerColor::create({0, 0, 0, 190}, w, h);
-    box->setPosition((win.width - w) / 2, win.height * 0.12f);
+    box->setPosition((win.width - w) / 2, win.height * 0.19f);  // above the title's bottom buttons
     eng::Ref<eng::Label> label = eng::Label::create(text, "Marker Felt", kNoticeFontSize);
     label->setPosition(w / 2, h / 2);
     box->addChild(label);
