@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/app/HostBridge.h"
+#include "game/base/HostBridge.h"
 
 namespace host {
 
