@@ -13,7 +13,6 @@ LAOTIE_PLAY_PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-microhei
   libsqlite3-dev
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev
-  default-jdk-headless
   nlohmann-json3-dev libpugixml-dev
 )
 # Testing on top of that.
@@ -22,6 +21,7 @@ LAOTIE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3
   xvfb xauth xdotool x11-apps
+  default-jdk-headless
 )
 
 # The packages of the given lists that are not installed, on stdout. One
