@@ -90,8 +90,9 @@ public:
             d.mainLoop(dt);
             if (minimised_) continue;  // nothing to show
             draw();
-            if (++drawn == 1 && afterFirstFrame) afterFirstFrame();
-            if (quitAfterFrames_ > 0 && drawn >= uint64_t(quitAfterFrames_)) quit_ = true;
+            ++drawn;
+            if (quitAfterFrames_ > 0 && drawn >= uint64_t(quitAfterFrames_)) break;
+            if (drawn == 1 && afterFirstFrame) afterFirstFrame();
         }
     }
 
