@@ -134,8 +134,10 @@ private:
                 down_ = false;
                 eng::Director::instance().touchCancelled(0, lastTouch_);
             }
+            eng::log("desktop: to the background (%s)", minimised_ ? "minimised" : "focus lost");
             app.applicationDidEnterBackground();
         } else {
+            eng::log("desktop: back to the foreground");
             app.applicationWillEnterForeground();
         }
     }

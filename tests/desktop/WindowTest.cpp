@@ -118,7 +118,7 @@ Shot capture(const std::string& window, const std::string& file) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo"})
             if (!haveTool(tool)) GTEST_FAIL() << tool << " is missing (./test installs xvfb, xdotool and x11-apps)";
         char dir[] = "/tmp/laotie-window-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
@@ -227,6 +227,25 @@ TEST_F(WindowTest, ThePictureIsLetterboxedAndClicksGoThroughTheLetterbox) {
     kill(game_, SIGTERM);
     EXPECT_EQ(waitFor(game_, 20), 0) << readFile(log());
     game_ = -1;
+}
+
+// Another window in front: the game stands still (the logo would give way to
+// the title after 6.5 s) until the focus comes back.
+TEST_F(WindowTest, LosingTheFocusPausesTheGame) {
+    startGame({});
+    std::string window;
+    ASSERT_TRUE(eventually([&] { return !(window = shell("xdotool search --classname laotie | tail -n 1")).empty(); }, 20))
+        << readFile(log());
+    const std::string root = shell("xwininfo -root | awk '/Window id/ { print $4 }'");
+    ASSERT_FALSE(root.empty());
+    shell("xdotool windowfocus " + window);
+    shell("xdotool windowfocus " + root);
+    ASSERT_TRUE(eventually([&] { return logged("desktop: to the background (focus lost)"); }, 10)) << readFile(log());
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    EXPECT_FALSE(logged("host ShowImgAD()")) << "the title came while the game was away";
+    shell("xdotool windowfocus " + window);
+    EXPECT_TRUE(eventually([&] { return logged("desktop: back to the foreground"); }, 10)) << readFile(log());
+    EXPECT_TRUE(eventually([&] { return logged("host ShowImgAD()"); }, 30)) << readFile(log());
 }
 
 TEST_F(WindowTest, FramesClosesTheWindowByItself) {
