@@ -11,8 +11,6 @@
 #include <ostream>
 #include <sstream>
 
-#include <sqlite3.h>
-
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -63,12 +61,6 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-// Any clock gives a seed other than 0, which would mean "from the system".
-static int sqliteSeed(time_t clock) {
-    uint32_t s = static_cast<uint32_t>(clock) ^ static_cast<uint32_t>(uint64_t(clock) >> 32);
-    return s ? static_cast<int>(s) : 1;
-}
-
 ScriptRunner::ScriptRunner(const Options& options, std::ostream& out) : options_(options), out_(out) {}
 
 ScriptRunner::~ScriptRunner() {
@@ -106,10 +98,6 @@ bool ScriptRunner::start(std::string* error) {
         sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, static_cast<int>(start | 1), nullptr);
         SetHostTimeSource([this, start] { return start + static_cast<time_t>(frames_ / 30); });
     }
-    // SQLite's random() (the question draw's ORDER BY RANDOM()) follows the
-    // fixed clock too; 0 gives it back its own seed from the system.
-    sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, options_.fixedClock ? sqliteSeed(options_.clockStart) : 0,
-                         static_cast<sqlite3*>(nullptr));
     if (options_.offscreenGl) {
         target_ = makeFrameTarget();
         glReady_ = target_->create(options_.width, options_.height, &glError_) && eng::Renderer::instance().init();
