@@ -122,16 +122,19 @@ void CNoteBook::SetCurLabel(unsigned index) {
     struct Line {
         int tag;
         std::string text;
-        float size, boxHeight, top;
+        float size, width, boxHeight, top;
     };
+    // 400 wide the box ends 10 short of the panel's edge: the reading and
+    // the explanation, which wrap, leave room for two closing marks hanging
+    // past a full line; a key fits one line.
     const Line lines[] = {
-        {kTagLabelKey, FieldText(q.qkey, sizeof q.qkey), 25, 55, 30},
-        {kTagLabelRead, "拼音:" + FieldText(q.answerRead, sizeof q.answerRead), 20, 55, 86},
-        {kTagLabelNote, "解释:" + FieldText(q.note, sizeof q.note), 20, 140, 140},
+        {kTagLabelKey, FieldText(q.qkey, sizeof q.qkey), 25, 400, 55, 30},
+        {kTagLabelRead, "拼音:" + FieldText(q.answerRead, sizeof q.answerRead), 20, 400 - 2 * 20, 55, 86},
+        {kTagLabelNote, "解释:" + FieldText(q.note, sizeof q.note), 20, 400 - 2 * 20, 140, 140},
     };
     const float x = m_rcLabel.minX() + 30 * sc.width;
     for (const Line& l : lines) {
-        eng::Ref<eng::Label> label = eng::Label::create(l.text, "Marker Felt", l.size, eng::Size(400, l.boxHeight),
+        eng::Ref<eng::Label> label = eng::Label::create(l.text, "Marker Felt", l.size, eng::Size(l.width, l.boxHeight),
                                                         eng::HAlign::Left, eng::VAlign::Top);
         label->setColor({0, 0, 0});
         label->setScale(sc.width, sc.height);

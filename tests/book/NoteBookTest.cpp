@@ -4,6 +4,8 @@
 #include "book/MainBook.h"
 #include "book/NoteBook.h"
 #include "book/NoteBookHelp.h"
+#include "engine/render/TextRenderer.h"
+#include "tests/support/BundledBank.h"
 
 namespace {
 
@@ -46,6 +48,44 @@ TEST_F(NoteBookTest, OpensOnTheMiddleWordWithItsDetails) {
     // All five words are on the wheel.
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(eng::findVisibleNodeWithText(root(), "key" + std::to_string(i)), nullptr) << i;
+}
+
+// Every word of the bundled bank on the notebook's panel: its key, reading
+// and explanation whole in their labels, the ink inside the panel.
+TEST_F(NoteBookTest, EveryWordOfTheBankShowsWhole) {
+    const std::vector<tagBankRow> bank = ReadBundledBank(LAOTIE_RES_DIR "/database.db");
+    ASSERT_EQ(bank.size(), 330u);
+    Open(false);
+    const eng::Rect panel = find("ImgNoteBookLabel.png")->worldBoundingBox();
+    for (size_t first = 0; first < bank.size(); first += 5) {
+        tagReadBase round[5] = {};
+        for (size_t k = 0; k < 5; ++k) round[k] = bank[(first + k) % bank.size()].record;
+        CNoteBook::SetNoteInfo(round);
+        for (unsigned k = 0; k < 5; ++k) {
+            SCOPED_TRACE(bank[(first + k) % bank.size()].where);
+            book->SetCurLabel(k);
+            for (int tag : {CNoteBook::kTagLabelKey, CNoteBook::kTagLabelRead, CNoteBook::kTagLabelNote}) {
+                const auto* l = book->getChildByTagAs<eng::Label>(tag);
+                ASSERT_NE(l, nullptr);
+                eng::TextStyle st = l->style();
+                st.box.height = 0;
+                EXPECT_LE(eng::measureText(l->getString(), st).height, l->getContentSize().height) << l->getString();
+                const eng::Image img = eng::renderText(l->getString(), l->style());
+                int maxX = -1;
+                bool cut = false;
+                for (int y = 0; y < img.height; ++y)
+                    for (int x = 0; x < img.width; ++x)
+                        if (img.rgba[(size_t(y) * img.width + x) * 4 + 3] > 32) {
+                            maxX = std::max(maxX, x);
+                            cut |= y == 0 || y == img.height - 1;
+                        }
+                EXPECT_FALSE(cut) << l->getString();
+                const eng::Rect box = l->worldBoundingBox();
+                EXPECT_LE(box.minX() + maxX * l->getScaleX(), panel.maxX()) << l->getString();
+                EXPECT_GE(box.minY(), panel.minY()) << l->getString();
+            }
+        }
+    }
 }
 
 TEST_F(NoteBookTest, GbkWordsAreShownConverted) {
