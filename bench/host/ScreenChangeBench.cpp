@@ -3,6 +3,8 @@
 // pictures in the texture cache. Beside it, the bare cost of the pixels that
 // screen needs: each of its PNGs decoded by libpng and uploaded, nothing else.
 // Argument 0 decodes inline (a build without threads), 4 on four workers.
+// BM_ScreenChangeFromPrevious times the same first frames arriving from the
+// screen before, whose pictures-ahead list has been decoding meanwhile.
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 #include <png.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +143,52 @@ void BM_ScreenFirstFrame(benchmark::State& state) {
     Forget();
     eng::TextureCache::instance().setLoader(nullptr);
 }
+
+// A change the way the player makes it: the screen before shown and looked at
+// for a moment (its scene flow naming the pictures of the screens it leads
+// to), then the change timed. On workers those pictures are decoded by then.
+struct tagChange {
+    int from, to;  // indexes into Screens()
+};
+const tagChange kChanges[] = {{0, 7}, {7, 8}, {8, 10}, {10, 12}, {12, 8}, {9, 8}, {1, 2}, {16, 17}, {13, 7}, {14, 7}};
+
+void BM_ScreenChangeFromPrevious(benchmark::State& state) {
+    Gl();
+    const tagChange c = kChanges[state.range(0)];
+    const tagScreen& from = Screens()[size_t(c.from)];
+    const tagScreen& to = Screens()[size_t(c.to)];
+    state.SetLabel(std::string(from.name) + " > " + to.name);
+    const int threads = int(state.range(1));
+    eng::TextureCache::instance().setLoader(threads ? eng::makeThreadedImageLoader(threads)
+                                                    : eng::makeInlineImageLoader());
+    for (auto _ : state) {
+        Forget();
+        if (ShowFirstFrame(from) < 0) {
+            state.SkipWithError("screen not built");
+            break;
+        }
+        eng::Director::instance().mainLoop(1.0f / 30);  // an idle frame: decoding ahead starts
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        double t = ShowFirstFrame(to);
+        if (t < 0) {
+            state.SkipWithError("screen not built");
+            break;
+        }
+        state.SetIterationTime(t);
+    }
+    Forget();
+    eng::TextureCache::instance().setLoader(nullptr);
+}
+BENCHMARK(BM_ScreenChangeFromPrevious)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int i = 0; i < int(std::size(kChanges)); ++i) {
+            b->Args({i, 0});
+            b->Args({i, 4});
+        }
+    })
+    ->ArgNames({"change", "threads"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // libpng into a fresh buffer, the same expansion to RGBA8, one glTexImage2D.
 bool BareDecodeUpload(const std::string& path) {

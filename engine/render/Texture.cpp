@@ -158,6 +158,8 @@ struct TextureCache::Impl {
     };
     std::unordered_map<std::string, Entry> byPath;
     std::unordered_map<std::string, int> holds;  // file → sprite frames naming it
+    std::vector<std::string> soon;  // the last prefetch() list
+    size_t started = 0;             // how many of it went to the loader
     std::unique_ptr<ImageLoader> loader = makeInlineImageLoader();
     unsigned long trims = 0;
 };
@@ -274,6 +276,28 @@ void TextureCache::releaseFile(const std::string& fullPath) {
     if (--it->second > 0) return;
     s->holds.erase(it);
     if (!s->byPath.count(fullPath)) s->loader->forget(fullPath);
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& fullPaths) {
+    Impl* s = impl();
+    for (size_t i = 0; i < s->started; ++i) {
+        const std::string& p = s->soon[i];
+        if (!s->holds.count(p) && !s->byPath.count(p) &&
+            std::find(fullPaths.begin(), fullPaths.end(), p) == fullPaths.end())
+            s->loader->forget(p);
+    }
+    s->soon.clear();
+    s->started = 0;
+    for (const std::string& p : fullPaths)
+        if (!p.empty()) s->soon.push_back(p);
+}
+
+void TextureCache::idle() {
+    Impl* s = impl();
+    for (; s->started < s->soon.size(); ++s->started) {
+        const std::string& p = s->soon[s->started];
+        if (!s->byPath.count(p) && !s->holds.count(p)) s->loader->prefetch(p);
+    }
 }
 
 void TextureCache::remove(const std::string& fullPath) { impl()->byPath.erase(fullPath); }

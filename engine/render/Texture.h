@@ -74,6 +74,13 @@ public:
     // ahead (through the loader) and its texture is never trimmed.
     void holdFile(const std::string& fullPath);
     void releaseFile(const std::string& fullPath);
+    // The pictures the screens that may come next will want, decoded ahead by
+    // the loader without being held, from the next idle() on (so they do not
+    // compete with the first frame of the screen that asks). Each call
+    // replaces the last one's list: what is neither held nor asked for again
+    // is dropped.
+    void prefetch(const std::vector<std::string>& fullPaths);
+    void idle();  // the director, on frames without a scene change
     void remove(const std::string& fullPath);
     void removeAll();
     // After a re-created GL context: every texture uploads again when next drawn.
@@ -92,7 +99,7 @@ private:
     friend class Texture;
     struct Impl;
     Impl* impl() const;
-    size_t keepBytes_ = size_t(12) << 20;
+    size_t keepBytes_ = size_t(8) << 20;
 };
 
 }  // namespace eng

@@ -67,6 +67,8 @@ void Director::mainLoop(float dt) {
         actions_.endFrame();
         scheduler_.endFrame();
     }
+    // A frame that changes nothing lets the pictures of what may come next decode.
+    if (!next_) TextureCache::instance().idle();
     applyPendingScene();
 }
 

@@ -1,14 +1,20 @@
 #include "base/SceneFlow.h"
 
+#include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "book/MainBook.h"
 #include "book/NoteBook.h"
 #include "engine/base/Log.h"
+#include "engine/file/FileUtils.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "map/CityState.h"
 #include "map/MapOfCity.h"
+#include "map/ScrollMap.h"
 #include "map/SelGameScene.h"
 #include "map/SelSex.h"
 #include "questions/ReadBase.h"
@@ -36,6 +42,44 @@ namespace SceneFlow {
 
 namespace {
 constexpr float kLogoFadeSeconds = 1.5f;
+
+// The pictures of the screens a screen most often leads to. Decoded on the
+// host's worker threads while the player looks at the screen, so the next one
+// only uploads them (without threads they decode when first drawn, as before).
+using Pictures = std::vector<std::string>;
+const Pictures kSelSexPictures = {"ImgCommon/DefaultBack.png", "ImgSelSex/ImgSelSex.png"};
+const Pictures kSelGamePictures = {"ImgSelGameScene/ImgSelGameScene.png"};
+const Pictures kRoundPictures = {"ImgPlayGame/ImgPlayGame.png", "ImgPlayGame/PlayGame_back.png",
+                                 "ImgPlayGame/PlayGame_back2.png", "ImgPlayGame/PlayGame_Lian.png",
+                                 "ImgCity/ImgCity.png"};
+const Pictures kCityResultPictures = {"ImgResultOfCity/ImgResultOfCity.png"};
+const Pictures kProvinceResultPictures = {"ImgResultOfProvice/Background.png",
+                                          "ImgResultOfProvice/ImgResultOfProvice.png"};
+const Pictures kGameEndPictures = {"ImgGameEnd/ImgGameEnd.png", "ImgGameEnd/ImgGameEndBK1.png",
+                                   "ImgGameEnd/ImgGameEndBK2.png", "ImgGameEnd/ImgGameEndBK3.png"};
+const Pictures kAboutPictures = {"ImgAbout/AboutCenter.png", "ImgAbout/AboutCity.png", "ImgAbout/ImgAbout.png"};
+const Pictures kToolShopPictures = {"ImgToolShop/ImgToolShop.png", "ImgToolShop/ImgTool_BK.png"};
+
+Pictures MapPictures(int province) {
+    std::string cells = CScrollMap::CellAtlas(province);
+    cells.replace(cells.size() - 6, 6, ".png");  // the atlas's picture beside its .plist
+    return {"ImgMap/ImgMap.png", cells, CScrollMap::MapFile(province)};
+}
+
+int CurrentProvince() {
+    int type = 1, id = 101;
+    g_GameStatus.GetCityInfo(type, id);
+    return type;
+}
+
+// After a screen was shown: what it leads to, replacing the last screen's list.
+bool Ahead(bool shown, const Pictures& pictures) {
+    if (!shown) return false;
+    std::vector<std::string> full;
+    for (const std::string& p : pictures) full.push_back(eng::FileUtils::instance().fullPathForFilename(p));
+    eng::TextureCache::instance().prefetch(full);
+    return true;
+}
 }  // namespace
 
 bool Show(eng::Ref<eng::Scene> scene) {
@@ -62,11 +106,12 @@ void GoLoading() {
 }
 
 bool GoTitle() {
-    return Show(CIndex::scene());
+    const bool chosen = GlobalGameRecord.m_GameRecord.nSex != 0;
+    return Ahead(Show(CIndex::scene()), chosen ? kSelGamePictures : kSelSexPictures);
 }
 
 bool GoSetGame() {
-    return Show(CSetGame::scene());
+    return Ahead(Show(CSetGame::scene()), kAboutPictures);
 }
 
 bool GoAbout() {
@@ -82,23 +127,23 @@ bool GoAchievement(int from) {
 }
 
 bool GoSelSex() {
-    return Show(CSelSex::scene());
+    return Ahead(Show(CSelSex::scene()), kSelGamePictures);
 }
 
 bool GoSelGameScene(int province) {
-    return Show(CSelGameScene::scene(province));
+    return Ahead(Show(CSelGameScene::scene(province)), MapPictures(province));
 }
 
 bool GoMapOfCity(bool loadLevels, bool walkOn) {
-    return Show(CMapOfCity::scene(loadLevels, walkOn));
+    return Ahead(Show(CMapOfCity::scene(loadLevels, walkOn)), kRoundPictures);
 }
 
 bool GoCityState(int province, int cityId) {
-    return Show(CCityState::scene(province, cityId));
+    return Ahead(Show(CCityState::scene(province, cityId)), MapPictures(province));
 }
 
 bool GoPlayGame(int province, int cityId) {
-    return Show(CPlayGame::scene(province, cityId));
+    return Ahead(Show(CPlayGame::scene(province, cityId)), kCityResultPictures);
 }
 
 bool GoBackToResultOfCity() {
@@ -107,15 +152,18 @@ bool GoBackToResultOfCity() {
 }
 
 bool GoResultOfCity(const tagResultOfCity& result, bool newResult) {
-    return Show(CResultOfCity::scene(result, newResult));
+    int type = 1, id = 101;
+    g_GameStatus.GetCityInfo(type, id);
+    return Ahead(Show(CResultOfCity::scene(result, newResult)),
+                 id % 100 == 10 ? kProvinceResultPictures : MapPictures(type));
 }
 
 bool GoGameEnd() {
-    return Show(CGameEnd::scene());
+    return Ahead(Show(CGameEnd::scene()), kSelGamePictures);
 }
 
 bool GoShop() {
-    return Show(CShop::scene());
+    return Ahead(Show(CShop::scene()), kToolShopPictures);
 }
 
 bool GoToolShop(int callType) {
@@ -167,7 +215,7 @@ bool GoResultOfProvice(bool showGoShop) {
     if (!s) return false;
     // Set after building: the flag is read when the screen is entered.
     CResultOfProvice::SetShowGoShop(showGoShop);
-    return Show(s);
+    return Ahead(Show(s), CurrentProvince() == 3 ? kGameEndPictures : kSelGamePictures);
 }
 
 bool GoNoteBook(const tagReadBase* questions) {
