@@ -31,6 +31,7 @@
 #include "shop/ToolShop.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
+#include "state/GlobalGameUnits.h"
 #include "ui/About.h"
 #include "ui/Help.h"
 #include "ui/Index.h"
@@ -47,6 +48,8 @@ constexpr float kLogoFadeSeconds = 1.5f;
 // host's worker threads while the player looks at the screen, so the next one
 // only uploads them (without threads they decode when first drawn, as before).
 using Pictures = std::vector<std::string>;
+const Pictures kTitlePictures = {"ImgIndex/ImgIndex.png", "ImgIndex/ImgBianPao.png", "ImgIndex/ImgShengTai.png",
+                                 "ImgIndex/Label.png", "ImgIndex/startback.png"};
 const Pictures kSelSexPictures = {"ImgCommon/DefaultBack.png", "ImgSelSex/ImgSelSex.png"};
 const Pictures kSelGamePictures = {"ImgSelGameScene/ImgSelGameScene.png"};
 const Pictures kRoundPictures = {"ImgPlayGame/ImgPlayGame.png", "ImgPlayGame/PlayGame_back.png",
@@ -102,7 +105,7 @@ void GoLogo() {
 
 void GoLoading() {
     eng::Ref<eng::Scene> s = CLoading::scene();
-    if (s) Show(eng::TransitionCrossFade::create(kLogoFadeSeconds, s));
+    if (s) Ahead(Show(eng::TransitionCrossFade::create(kLogoFadeSeconds, s)), kTitlePictures);
 }
 
 bool GoTitle() {
@@ -135,7 +138,9 @@ bool GoSelGameScene(int province) {
 }
 
 bool GoMapOfCity(bool loadLevels, bool walkOn) {
-    return Ahead(Show(CMapOfCity::scene(loadLevels, walkOn)), kRoundPictures);
+    Pictures next = kRoundPictures;
+    if (g_GlobalGameUnits.bGuide == 1) next.push_back("ImgPlayGameGuide/ImgGuide.png");  // the first round's guide
+    return Ahead(Show(CMapOfCity::scene(loadLevels, walkOn)), next);
 }
 
 bool GoCityState(int province, int cityId) {
