@@ -20,7 +20,7 @@ LAOTIE_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3
-  xvfb xauth xdotool x11-apps
+  xvfb xauth xdotool x11-apps openbox
   default-jdk-headless
 )
 

@@ -248,6 +248,43 @@ TEST_F(WindowTest, LosingTheFocusPausesTheGame) {
     EXPECT_TRUE(eventually([&] { return logged("host ShowImgAD()"); }, 30)) << readFile(log());
 }
 
+// With a window manager (full screen and minimising need one): F11 fills the
+// screen with the picture letterboxed and back; minimising pauses the game.
+TEST_F(WindowTest, FullScreenKeepsTheLetterboxAndMinimisingPauses) {
+    if (!haveTool("openbox")) GTEST_FAIL() << "openbox is missing (./test installs it)";
+    pid_t wm = spawn({"openbox"}, dir_ + "/wm.log");
+    startGame({});
+    std::string window;
+    ASSERT_TRUE(eventually([&] { return !(window = shell("xdotool search --classname laotie | tail -n 1")).empty(); }, 20))
+        << readFile(log());
+    auto geometry = [&] { return shell("xdotool getwindowgeometry " + window); };
+    ASSERT_TRUE(eventually([&] { return geometry().find("480x800") != std::string::npos; }, 10)) << geometry();
+    shell("xdotool windowactivate --sync " + window);
+    shell("xdotool key --window " + window + " F11");
+    ASSERT_TRUE(eventually([&] { return geometry().find("1280x1024") != std::string::npos; }, 10)) << geometry();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // 1280 x 1024: the picture is 614 px wide, bars of 333 px a side.
+    Shot full = capture(window, dir_ + "/full.xwd");
+    ASSERT_EQ(full.width, 1280);
+    for (int y : {4, 512, 1019}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(full.black(20, y));
+        EXPECT_TRUE(full.black(329, y));
+        EXPECT_FALSE(full.black(338, y));
+        EXPECT_FALSE(full.black(940, y));
+        EXPECT_TRUE(full.black(950, y));
+    }
+    shell("xdotool key --window " + window + " F11");
+    EXPECT_TRUE(eventually([&] { return geometry().find("480x800") != std::string::npos; }, 10)) << geometry();
+
+    shell("xdotool windowminimize " + window);
+    EXPECT_TRUE(eventually([&] { return logged("desktop: to the background (minimised)"); }, 10)) << readFile(log());
+    shell("xdotool windowactivate " + window);
+    EXPECT_TRUE(eventually([&] { return logged("desktop: back to the foreground"); }, 10)) << readFile(log());
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+}
+
 TEST_F(WindowTest, FramesClosesTheWindowByItself) {
     startGame({"--frames", "5"});
     EXPECT_EQ(waitFor(game_, 30), 0) << readFile(log());
