@@ -8,9 +8,10 @@
 
 namespace eng {
 
-// At most this many closing marks hang past a line's width ("”，" does);
-// a longer run starts the next line instead.
-constexpr int kMaxHangingMarks = 2;
+// At most this many closing marks hang past a line's width: the round's
+// paper and the book's panels have room for one. With a longer run ("”，")
+// the character before it goes down to the next line with it.
+constexpr int kMaxHangingMarks = 1;
 
 inline bool isClosingMark(char32_t c) {
     constexpr std::u32string_view marks = U"，。、；：？！）》」』】〕〗〉”’…—·％,.;:?!)]}%";

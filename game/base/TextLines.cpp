@@ -68,7 +68,7 @@ int BreakGBKLines(const char* text, std::string* lines, int maxLines, int size, 
                 ++hung;  // past the width, still on this line
                 continue;
             }
-            // Too many to hang ("？”，"): the character before them goes down too.
+            // Too many to hang ("”，"): the character before them goes down too.
             size_t run = i;
             while (run > start && Closing(chars[run - 1])) --run;
             if (run > start + 1) cut = run - 1;

@@ -260,8 +260,8 @@ void CMainBookSelect::UpdateDisplay() {
         // The labels start 0.059 w inside the box; as wide as the box they would
         // run off the window, and the explanation gets the lower half of the box
         // so a long one wraps inside it instead of losing its first and last lines.
-        // The same margin on the right and one em more, for closing marks that
-        // hang past a full line.
+        // The same margin on the right and one em more, for a closing mark
+        // that hangs past a full line.
         const float labelWidth =
             m_sizeDetail.width - 2 * win.width * (0.10f - 0.041f) - kDetailFontSize * sc.width;
         const Line lines[] = {

@@ -125,12 +125,12 @@ void CNoteBook::SetCurLabel(unsigned index) {
         float size, width, boxHeight, top;
     };
     // 400 wide the box ends 10 short of the panel's edge: the reading and
-    // the explanation, which wrap, leave room for two closing marks hanging
+    // the explanation, which wrap, leave room for a closing mark hanging
     // past a full line; a key fits one line.
     const Line lines[] = {
         {kTagLabelKey, FieldText(q.qkey, sizeof q.qkey), 25, 400, 55, 30},
-        {kTagLabelRead, "拼音:" + FieldText(q.answerRead, sizeof q.answerRead), 20, 400 - 2 * 20, 55, 86},
-        {kTagLabelNote, "解释:" + FieldText(q.note, sizeof q.note), 20, 400 - 2 * 20, 140, 140},
+        {kTagLabelRead, "拼音:" + FieldText(q.answerRead, sizeof q.answerRead), 20, 400 - 20, 55, 86},
+        {kTagLabelNote, "解释:" + FieldText(q.note, sizeof q.note), 20, 400 - 20, 140, 140},
     };
     const float x = m_rcLabel.minX() + 30 * sc.width;
     for (const Line& l : lines) {

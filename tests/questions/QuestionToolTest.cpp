@@ -79,7 +79,7 @@ TEST_F(QuestionToolTest, CheckerNamesEveryBreachByTableIdAndField) {
     std::string sixLines = SqlText(line6);
     // Marks the breaking cannot place: the line after 话 begins with "！".
     std::string shout = Gbk("话");
-    for (int i = 0; i < 17; ++i) shout += Gbk("！");
+    for (int i = 0; i < 16; ++i) shout += Gbk("！");
     std::string bytes300;
     for (int i = 0; i < 150; ++i) bytes300 += Gbk("话");
     ASSERT_TRUE(RunSqliteShell(Db(),

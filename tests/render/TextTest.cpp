@@ -112,8 +112,8 @@ TEST(Text, ClosingMarksHangAndOpeningMarksMoveDown) {
         float line2Ink;  // … and line 2's before this many
     } cases[] = {
         {"一二三，四", 4, 1},        // "，" would open line 2: it hangs past the box
-        {"一二三”，四", 5, 1},       // two hang
-        {"一二三？”，", 2, 4},       // three do not: 三 goes down with them
+        {"一二三”，", 2, 3},         // two do not: 三 goes down with them
+        {"一二三？”，", 2, 4},       // nor three; then "，" hangs on line 2
         {"一二“三四", 2, 3},         // "“" would end line 1: it goes down
     };
     for (const Case& c : cases) {

@@ -56,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"OneAsciiLeavesRoomForThirteen", "a" + Repeat(kZhong, 13), 1, "a" + Repeat(kZhong, 13), ""},
         // Closing marks that would begin line two hang at the end of line one…
         BreakCase{"ClosingMarkHangs", Repeat(kZhong, 14) + kComma + kZhong, 2, Repeat(kZhong, 14) + kComma, kZhong},
-        BreakCase{"TwoClosingMarksHang", Repeat(kZhong, 14) + kCloseQuote + kComma + kZhong, 2,
-                  Repeat(kZhong, 14) + kCloseQuote + kComma, kZhong},
+        // … but only one: with two the character before them goes down with them.
+        BreakCase{"TwoClosingMarksTakeTheirCharacterDown", Repeat(kZhong, 14) + kCloseQuote + kComma + kZhong, 2,
+                  Repeat(kZhong, 13), kZhong + kCloseQuote + kComma + kZhong},
         BreakCase{"AsciiCommaHangs", std::string(26, 'a') + ",b", 2, std::string(26, 'a') + ",", "b"},
-        // … a third is too many: the character before them goes down with them.
         BreakCase{"ThreeClosingMarksTakeTheirCharacterDown", Repeat(kZhong, 14) + kQuestion + kCloseQuote + kComma,
                   2, Repeat(kZhong, 13), kZhong + kQuestion + kCloseQuote + kComma},
         // An opening mark that would end line one goes down with what follows.
