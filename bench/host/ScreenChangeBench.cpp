@@ -4,7 +4,8 @@
 // screen needs: each of its PNGs decoded by libpng and uploaded, nothing else.
 // Argument 0 decodes inline (a build without threads), 4 on four workers.
 // BM_ScreenChangeFromPrevious times the same first frames arriving from the
-// screen before, whose pictures-ahead list has been decoding meanwhile.
+// screen before, whose pictures-ahead list has been decoding meanwhile (0:
+// inline, a picture in each idle frame).
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 #include <png.h>
@@ -160,14 +161,15 @@ void BM_ScreenChangeFromPrevious(benchmark::State& state) {
     state.SetLabel(std::string(from.name) + " > " + to.name);
     const int threads = int(state.range(1));
     eng::TextureCache::instance().setLoader(threads ? eng::makeThreadedImageLoader(threads)
-                                                    : eng::makeInlineImageLoader());
+                                                    : eng::makeInlineImageLoader(true));
     for (auto _ : state) {
         Forget();
         if (ShowFirstFrame(from) < 0) {
             state.SkipWithError("screen not built");
             break;
         }
-        eng::Director::instance().mainLoop(1.0f / 30);  // an idle frame: decoding ahead starts
+        // Idle frames: decoding ahead starts (on workers) or goes a picture a frame (inline).
+        for (int i = 0; i < 12; ++i) eng::Director::instance().mainLoop(1.0f / 30);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         double t = ShowFirstFrame(to);
         if (t < 0) {

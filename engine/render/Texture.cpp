@@ -30,9 +30,43 @@ bool decodeLogged(const std::string& path, PixelBuffer& out) {
 
 class InlineImageLoader : public ImageLoader {
 public:
-    void prefetch(const std::string&) override {}
-    bool take(const std::string& path, PixelBuffer& out) override { return decodeLogged(path, out); }
-    void forget(const std::string&) override {}
+    explicit InlineImageLoader(bool decodeWhenIdle) : whenIdle_(decodeWhenIdle) {}
+    void prefetch(const std::string& path) override {
+        if (!whenIdle_ || ready_.count(path) || std::find(queue_.begin(), queue_.end(), path) != queue_.end())
+            return;
+        queue_.push_back(path);
+    }
+    bool take(const std::string& path, PixelBuffer& out) override {
+        forgetQueued(path);
+        auto it = ready_.find(path);
+        if (it == ready_.end()) return decodeLogged(path, out);
+        out = std::move(it->second);
+        ready_.erase(it);
+        return !out.empty() || decodeLogged(path, out);  // a failed one says why now
+    }
+    void forget(const std::string& path) override {
+        forgetQueued(path);
+        ready_.erase(path);
+    }
+    // One picture a frame: a big atlas takes a good part of a frame, two would not fit.
+    void idle() override {
+        if (queue_.empty()) return;
+        std::string path = std::move(queue_.front());
+        queue_.pop_front();
+        PixelBuffer p;
+        std::string why;
+        loadPngForUpload(path, p, &why);
+        ready_[path] = std::move(p);
+    }
+
+private:
+    void forgetQueued(const std::string& path) {
+        auto q = std::find(queue_.begin(), queue_.end(), path);
+        if (q != queue_.end()) queue_.erase(q);
+    }
+    bool whenIdle_;
+    std::deque<std::string> queue_;
+    std::unordered_map<std::string, PixelBuffer> ready_;
 };
 
 class ThreadedImageLoader : public ImageLoader {
@@ -146,7 +180,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ImageLoader> makeInlineImageLoader() { return std::make_unique<InlineImageLoader>(); }
+std::unique_ptr<ImageLoader> makeInlineImageLoader(bool decodeWhenIdle) {
+    return std::make_unique<InlineImageLoader>(decodeWhenIdle);
+}
 std::unique_ptr<ImageLoader> makeThreadedImageLoader(int threads) {
     return std::make_unique<ThreadedImageLoader>(threads);
 }
@@ -160,7 +196,7 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, int> holds;  // file → sprite frames naming it
     std::vector<std::string> soon;  // the last prefetch() list
     size_t started = 0;             // how many of it went to the loader
-    std::unique_ptr<ImageLoader> loader = makeInlineImageLoader();
+    std::unique_ptr<ImageLoader> loader = makeInlineImageLoader(false);
     unsigned long trims = 0;
 };
 
@@ -298,6 +334,7 @@ void TextureCache::idle() {
         const std::string& p = s->soon[s->started];
         if (!s->byPath.count(p) && !s->holds.count(p)) s->loader->prefetch(p);
     }
+    s->loader->idle();
 }
 
 void TextureCache::remove(const std::string& fullPath) { impl()->byPath.erase(fullPath); }
@@ -342,7 +379,7 @@ void TextureCache::trim(size_t keepBytes) {
 }
 
 void TextureCache::setLoader(std::unique_ptr<ImageLoader> loader) {
-    impl()->loader = loader ? std::move(loader) : makeInlineImageLoader();
+    impl()->loader = loader ? std::move(loader) : makeInlineImageLoader(false);
 }
 
 size_t TextureCache::textureBytes() const {

@@ -46,9 +46,8 @@ private:
 };
 
 // Decoding of pictures the cache will be asked for soon. The desktop and
-// headless hosts run it on worker threads; a build without threads uses the
-// inline one, which decodes when the picture is taken. Either gives the
-// same pixels.
+// headless hosts run it on worker threads; a build without threads uses an
+// inline one. Each gives the same pixels.
 class ImageLoader {
 public:
     virtual ~ImageLoader() = default;
@@ -59,8 +58,13 @@ public:
     virtual bool take(const std::string& fullPath, PixelBuffer& out) = 0;
     // Drops a started decode nobody will take.
     virtual void forget(const std::string& fullPath) = 0;
+    // Called on frames without a scene change.
+    virtual void idle() {}
 };
-std::unique_ptr<ImageLoader> makeInlineImageLoader();
+// Without threads: decodes when a picture is taken, or, with decodeWhenIdle,
+// one prefetched picture in each idle frame before that (a build without
+// threads that still wants its changes short, the browser's).
+std::unique_ptr<ImageLoader> makeInlineImageLoader(bool decodeWhenIdle = false);
 std::unique_ptr<ImageLoader> makeThreadedImageLoader(int threads);
 
 // Textures by resource path. A texture stays while something holds it or a

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/app/AppDelegate.h"
 #include "game/base/HostEnv.h"
 #include "platform/headless/EventRecorder.h"
@@ -258,6 +259,9 @@ EMSCRIPTEN_KEEPALIVE void laotie_ready(int test, double clock) {
     SetPrivateDataSavedHook([] { EM_ASM(Module.laotieStorage.save()); });
     EM_ASM(Module.laotieStorage.save());  // the bundled database copied in
     eng::FileUtils::instance().setResourceRoot(kResDir);
+    // No threads in the page: the pictures of the next screens decode one in
+    // each idle frame instead.
+    eng::TextureCache::instance().setLoader(eng::makeInlineImageLoader(true));
     eng::setFontLookup(eng::makeFontFileLookup({std::string(kResDir) + "/fonts/laotie-zh.ttf",
                                                  std::string(kResDir) + "/fonts/laotie-latin.ttf"}));
     chooseWindowSize();

@@ -129,8 +129,8 @@ TEST(Png, MissingOrBrokenFilesFailWithoutTouchingTheOutput) {
     EXPECT_FALSE(eng::savePng((dir / "no_such_dir" / "x.png").string(), good));
 }
 
-// Decoding ahead on worker threads or at once when taken: the same pixels,
-// whatever was started, taken or dropped before.
+// Decoding ahead on worker threads, in idle frames or at once when taken: the
+// same pixels, whatever was started, taken or dropped before.
 TEST(ImageLoaders, GiveTheDecodersPixelsWithOrWithoutThreads) {
     const std::string dir = ::testing::TempDir();
     eng::Image img;
@@ -147,14 +147,16 @@ TEST(ImageLoaders, GiveTheDecodersPixelsWithOrWithoutThreads) {
     EXPECT_EQ(want.data[5], 128) << "green premultiplied by half";
     EXPECT_EQ(want.data[8], 0) << "transparent blue is black";
 
-    for (bool threaded : {false, true}) {
-        SCOPED_TRACE(threaded ? "threaded" : "inline");
-        auto loader = threaded ? eng::makeThreadedImageLoader(2) : eng::makeInlineImageLoader();
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "inline" : kind == 1 ? "inline, when idle" : "threaded");
+        auto loader = kind == 2 ? eng::makeThreadedImageLoader(2) : eng::makeInlineImageLoader(kind == 1);
         struct Step {
             bool prefetch, forgetFirst;
-        } const steps[] = {{true, false}, {false, false}, {true, true}, {true, false}};
+            int idleFrames;
+        } const steps[] = {{true, false, 0}, {false, false, 0}, {true, true, 1}, {true, false, 1}, {true, false, 3}};
         for (const Step& s : steps) {
             if (s.prefetch) loader->prefetch(good), loader->prefetch(good), loader->prefetch(bad);
+            for (int i = 0; i < s.idleFrames; ++i) loader->idle();
             if (s.forgetFirst) loader->forget(good), loader->forget(bad);
             eng::PixelBuffer got;
             ASSERT_TRUE(loader->take(good, got));
