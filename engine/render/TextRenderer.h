@@ -1,5 +1,6 @@
 #pragma once
-// Text rasterised with FreeType into pictures. Font names go through fontconfig;
+// Text rasterised with FreeType into pictures. Font names go through the font
+// lookup (fontconfig unless the host set another, see FontLookup.h);
 // names it cannot match (e.g. "Marker Felt") fall back to an installed CJK font.
 #include <string>
 
@@ -27,7 +28,7 @@ Size measureText(const std::string& utf8, const TextStyle& style);
 // Forgets every measured and rasterised glyph (fonts stay open): memory back
 // when it is short, and a cold start for benchmarks.
 void releaseGlyphCaches();
-// The font file fontconfig picks for a name (after the fallback rule).
+// The font file the lookup picks for a name (after the fallback rule).
 std::string resolveFontFile(const std::string& name);
 
 }  // namespace eng

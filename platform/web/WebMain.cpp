@@ -4,6 +4,7 @@
 // ?test) the headless script runner drives the game on its virtual clock and
 // the page's Module.laotie.exec(line) runs one script command.
 #include <emscripten.h>
+#include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -284,6 +285,18 @@ EMSCRIPTEN_KEEPALIVE const char* laotie_exec(const char* line) {
     if (p.runner->hasGl() && !eng::Director::instance().isEnded()) eng::Director::instance().drawScene();
     p.answer = p.out.str();
     return p.answer.c_str();
+}
+
+// For tools/web-measure.js: milliseconds for drawing the current frame n
+// times, each waited for (reading a pixel back; WebGL's finish does not wait).
+EMSCRIPTEN_KEEPALIVE double laotie_measure_draw(int n) {
+    const double t0 = emscripten_get_now();
+    unsigned char px[4];
+    for (int i = 0; i < n; ++i) {
+        eng::Director::instance().drawScene();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    }
+    return emscripten_get_now() - t0;
 }
 
 EMSCRIPTEN_KEEPALIVE void laotie_back() { eng::Director::instance().backKey(); }

@@ -180,6 +180,11 @@ class Player {
   }
   // From the title: a new girl, Liaoning, its first city answered right.
   async firstCity(bank) {
+    await this.firstCityToRound();
+    return this.playRoundRight(bank);
+  }
+  // From the title to the first question of that round.
+  async firstCityToRound() {
     await this.waitScene("CIndex", 12);
     await this.tapPicture("btnStart.png");
     await this.waitScene("CSelSex");
@@ -191,7 +196,7 @@ class Player {
     await this.tapPicture("MapStart.png");
     for (let i = 0; i < 40; ++i) {
       const s = await this.scene();
-      if (s === "CPlayGame") return this.playRoundRight(bank);
+      if (s === "CPlayGame") return;
       if (s === "CPlayGameGuide") await this.must("tap 240 400");
       await this.must("wait 0.3");
     }
