@@ -25,6 +25,13 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebHost.h"
 
+// Where the canvas's top-left corner is in the window, in CSS pixels.
+EM_JS(void, canvasCorner, (double* left, double* top), {
+    var r = Module.canvas.getBoundingClientRect();
+    HEAPF64[left >> 3] = r.left;
+    HEAPF64[top >> 3] = r.top;
+});
+
 namespace host {
 
 std::unique_ptr<FrameTarget> makeFrameTarget() { return std::make_unique<CanvasFrameTarget>(true); }
@@ -91,8 +98,11 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     Page& p = page();
     auto& d = eng::Director::instance();
-    // Coordinates relative to the canvas even when the mouse left it.
-    eng::Vec2 at = toGame(double(e->targetX), double(e->targetY));
+    // Moves and releases are heard on the document: measure from the canvas's
+    // corner in the window, so the finger goes on when the mouse left it.
+    double left = 0, top = 0;
+    canvasCorner(&left, &top);
+    eng::Vec2 at = toGame(double(e->clientX) - left, double(e->clientY) - top);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !p.mouseDown) {
         p.mouseDown = true;
         d.touchBegan(kMouseId, at);
@@ -297,6 +307,13 @@ EMSCRIPTEN_KEEPALIVE double laotie_measure_draw(int n) {
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     }
     return emscripten_get_now() - t0;
+}
+
+// The screen the player sees (its class), for the page and its tests.
+EMSCRIPTEN_KEEPALIVE const char* laotie_scene() {
+    static std::string name;
+    name = host::EventRecorder::screenClass(host::EventRecorder::screenScene());
+    return name.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void laotie_back() { eng::Director::instance().backKey(); }

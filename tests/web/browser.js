@@ -145,7 +145,6 @@ async function open(site) {
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
     "--disable-quic", "--no-default-browser-check", "--disable-default-apps", "--mute-audio",
-    "--autoplay-policy=no-user-gesture-required",
     "--user-data-dir=" + profile, "--remote-debugging-port=0", "--window-size=480,800",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");

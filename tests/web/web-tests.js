@@ -6,6 +6,8 @@
 //             IndexedDB after a reload is the one headless writes
 //   input     a tap made of touch events, the back key (Escape and the
 //             browser's back), a hidden tab pausing the game
+//   play      the page as a player opens it: a sharp letterboxed canvas, the
+//             mouse as a finger, music decoded and started by the first touch
 //   damaged   a damaged record in IndexedDB still reaches the title
 // Fails with one line when chromium cannot run; never skips.
 "use strict";
@@ -237,6 +239,39 @@ const cases = {
     await session.closeTarget(other.targetId);
     d = await sceneOf(page);
     check(!d.paused && !d.music.paused && d.music.playing, "the game did not come back with the tab");
+  },
+
+  async play(page, url) {
+    // Where the start button is, as a fraction of the window (from headless).
+    const dir = tmpDir("play");
+    const ref = await runHeadless(["wait 9", "dump"], dir);
+    fs.rmSync(dir, { recursive: true, force: true });
+    const title = JSON.parse(ref[1].find((l) => l.startsWith("{")));
+    const start = visiblePicture(title.root, "btnStart.png");
+    check(start, "headless shows no start button");
+    const fx = start.world[0] / title.window[0], fy = start.world[1] / title.window[1];
+
+    // A phone-sized window with two device pixels to the CSS pixel.
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 400, height: 760, deviceScaleFactor: 2, mobile: true });
+    await page.goto(url);
+    await page.waitFor("Module.laotieMarks && Module.laotieMarks.title", 60000, "the title");
+    const size = await page.eval("(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect(); return [c.width, c.height, r.left, r.top, r.width, r.height]; })()");
+    check(Math.abs(size[0] - 2 * size[4]) < 3 && size[1] * 3 === size[0] * 5,
+          "the canvas draws " + size[0] + "x" + size[1] + " for " + size[4] + " CSS pixels at 2 device pixels each, 3:5");
+    check(Math.abs(size[4] * 5 / 3 - size[5]) < 1 && size[3] >= 0 && size[2] === 0, "the canvas is not letterboxed at 3:5: " + size.slice(2));
+    let sound = await page.eval("Module.laotieAudio.state()");
+    check(sound.context === "suspended", "sound started before a touch: " + JSON.stringify(sound));
+    check(/Sound\/1\.ogg$/.test(sound.music) && sound.decoded >= 1, "the title's music was not decoded: " + JSON.stringify(sound));
+
+    // The mouse is a finger: a click on start leaves the title; and sound starts.
+    await page.waitFor("new Promise((r) => setTimeout(() => r(true), 1500))", 5000);
+    const x = size[2] + fx * size[4], y = size[3] + (1 - fy) * size[5];
+    for (const type of ["mousePressed", "mouseReleased"])
+      await page.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+    await page.waitFor("Module.laotieScene() === 'CSelSex'", 10000, "a click on start to open the character choice");
+    await page.waitFor("Module.laotieAudio.state().context === 'running'", 10000, "sound to start after the click");
+    sound = await page.eval("Module.laotieAudio.state()");
+    check(sound.playing, "no music after the click: " + JSON.stringify(sound));
   },
 
   async damaged(page, url) {

@@ -115,6 +115,11 @@ Module.laotieAudio = (function () {
   });
 
   return {
+    // What is sounding, for the tests: the context's state, the music and whether it plays.
+    state: function () {
+      return { context: ctx ? ctx.state : "none", music: music.name, playing: !!music.source && !music.paused,
+               decoded: Object.keys(buffers).length };
+    },
     store: function (name, planar, frames, channels, rate) {
       var c = context();
       if (!c) return;
@@ -170,6 +175,10 @@ Module.laotieFailed = function (why) {
 };
 Module.laotieEnded = function () {
   if (Module.onLaotieEnded) Module.onLaotieEnded();
+};
+
+Module.laotieScene = function () {
+  return UTF8ToString(Module._laotie_scene());
 };
 
 // Test mode: the headless script commands, answered as headless answers them.
