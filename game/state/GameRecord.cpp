@@ -71,7 +71,8 @@ std::string CGameRecord::GetFilePath() const { return GetPrivateFilePath("wvk.cx
 int CGameRecord::LoadRecord() {
     const std::string path = GetFilePath();
     eng::log("%s", path.c_str());
-    if (FILE* f = fopen(path.c_str(), "rb")) {
+    bool missing = false;
+    if (FILE* f = OpenSavedFile(path, missing)) {
         tagGameRecordData read{};
         size_t got = fread(&read, 1, sizeof(read), f);
         fclose(f);
@@ -87,13 +88,11 @@ int CGameRecord::LoadRecord() {
     }
     // Only a missing file is made anew; one we may not read still holds the
     // progress, so play on in memory (a new record at first) without saving.
-    const int err = errno;
-    if (err == ENOENT) {
+    if (missing) {
         SetNewRecord(*this);
         SaveRecord();
-    } else {
-        eng::log("cannot read %s: %s", path.c_str(), strerror(err));
-        if (IsAllZero(m_GameRecord)) SetNewRecord(*this);
+    } else if (IsAllZero(m_GameRecord)) {
+        SetNewRecord(*this);
     }
     return 1;
 }
@@ -272,9 +271,12 @@ std::string CGameRecord::GetWordLibraryFilePath() const { return GetPrivateFileP
 
 int CGameRecord::LoadWordLibrary() {
     const std::string path = GetWordLibraryFilePath();
-    FILE* f = fopen(path.c_str(), "rb");
+    bool missing = false;
+    FILE* f = OpenSavedFile(path, missing);
     if (!f) {
-        SaveWordLibrary();
+        // A library that cannot be read stays as it is; the words kept
+        // meanwhile live in memory.
+        if (missing) SaveWordLibrary();
         return 0;
     }
     m_WordLibrary.clear();

@@ -1,6 +1,7 @@
 #include "state/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,9 +35,39 @@ std::string DirOf(const std::string& path) {
 
 }  // namespace
 
+FILE* OpenSavedFile(const std::string& path, bool& missing) {
+    missing = false;
+    // Non-blocking, so opening a pipe without a writer returns at once.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        if (!missing) eng::log("cannot read %s: %s", path.c_str(), strerror(errno));
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        eng::log("cannot read %s: not a regular file", path.c_str());
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        eng::log("cannot read %s: %s", path.c_str(), strerror(errno));
+        close(fd);
+    }
+    return f;
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     // A file we cannot read may still hold the player's progress (wrong
-    // owner or mode); replacing it would lose that for good.
+    // owner or mode); replacing it would lose that for good. Neither is
+    // anything that is not a regular file replaced: the player put it there.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        eng::log("not replacing %s: not a regular file", path.c_str());
+        return false;
+    }
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), R_OK) != 0) {
         eng::log("not replacing %s: it cannot be read (%s)", path.c_str(), strerror(errno));
         return false;
@@ -50,6 +81,15 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
     if (ok && fsync(fd) != 0) ok = false;
     int err = errno;
+    // What the file system says it holds, not only what write() answered.
+    struct stat written;
+    if (ok && fstat(fd, &written) != 0) {
+        ok = false;
+        err = errno;
+    } else if (ok && written.st_size != static_cast<off_t>(size)) {
+        ok = false;
+        err = EIO;
+    }
     if (close(fd) != 0 && ok) {
         ok = false;
         err = errno;

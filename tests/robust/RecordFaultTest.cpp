@@ -185,3 +185,45 @@ TEST(RecordFault, UnreadableRecordAndWordLibraryAreNeverReplaced) {
     EXPECT_TRUE(readFile(RecordPath(dir)) == Bytes(rec));
     EXPECT_TRUE(readFile(dir + "/WordLibrary.cxs") == words);
 }
+
+// A named pipe, a folder or a device where a saved file belongs is neither
+// read (opening a pipe would block the game for good) nor replaced: the game
+// plays on in memory. A run that blocks is killed and fails.
+TEST(RecordFault, SavedFilesThatAreNotRegularFilesAreNeitherReadNorReplaced) {
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const fs::file_status&)> still;
+    } kinds[] = {
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         [](const fs::file_status& s) { return fs::is_fifo(s); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); },
+         [](const fs::file_status& s) { return fs::is_directory(s); }},
+        {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         [](const fs::file_status& s) { return fs::is_character_file(s); }},
+    };
+    // The dictionary reads the word library; the start reads the record and,
+    // with a new one in memory, asks for the character.
+    const std::string script =
+        "wait 8\ntapframe btncidian.png\nwait 1\ndump\nback\nwait 1\ntapframe btnStart.png\nwait 1\n"
+        "tapframe SelSexSub3.png\nwait 1\ndump\nlog\n";
+    for (const char* file : {"wvk.cxs", "WordLibrary.cxs"}) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(file) + " is a " + k.name);
+            const std::string dir = makeTempDir("laotie-robust");
+            const std::string path = dir + "/" + file;
+            k.make(path);
+            RunOptions opts;
+            opts.dataDir = dir;
+            opts.timeoutSeconds = 60;
+            RunResult r = runLaotie(script, opts);
+            ASSERT_EQ(r.status, 0) << "blocked or failed: " << r.out;
+            std::vector<std::string> dumps = r.dumps();
+            ASSERT_EQ(dumps.size(), 2u) << r.out;
+            EXPECT_EQ(parseJsonOrNull(dumps[0]).text("scene"), "CMainBook");
+            EXPECT_EQ(parseJsonOrNull(dumps[1]).text("scene"), "CSelGameScene");
+            EXPECT_TRUE(Contains(r.events(), "not a regular file"));
+            EXPECT_TRUE(k.still(fs::status(path))) << "replaced";
+        }
+    }
+}
