@@ -184,6 +184,11 @@ tagReadBase CDataBaseRead::RandQuesTion(tagReadBase q) {
     return r;
 }
 
+const char* QuesTionTableName(int province, bool special) {
+    if (province < 1 || province > 3) return nullptr;
+    return (special ? kSpecialTables : kOrdinaryTables)[province - 1];
+}
+
 void ClearProvincePool(int province) {
     tagProvincePool* pool = PoolOf(province);
     if (!pool) return;

@@ -31,3 +31,7 @@ void ClearProvincePool(int province);
 // Copies a database text into a 300-byte field: at most 299 bytes, never
 // ending on the first byte of a two-byte character; NULL gives "".
 void CopyQuesTionText(char* field, const char* text);
+
+// The table of province 1-3's ordinary questions, or of its special ones;
+// nullptr for any other province.
+const char* QuesTionTableName(int province, bool special);

@@ -1,6 +1,7 @@
 #include "questions/SqliteHelper.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ bool SqliteOpen(const char* package) {
     (void)package;
     SqliteClose();
     std::string path = GetPrivateFilePath("database.db");
+    // SQLite would block reading a named pipe; anything but a regular file
+    // (or nothing, which the open reports) is refused.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        eng::log("Cannot open db: %s is not a regular file\n", path.c_str());
+        return false;
+    }
     // Read-only and never created: a missing database must show up as missing,
     // not as an empty file that hides it from the host.
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -59,25 +59,22 @@ FILE* OpenSavedFile(const std::string& path, bool& missing) {
     return f;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        else eng::log("%s", reason.c_str());
+        return false;
+    };
     // A file we cannot read may still hold the player's progress (wrong
     // owner or mode); replacing it would lose that for good. Neither is
     // anything that is not a regular file replaced: the player put it there.
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        eng::log("not replacing %s: not a regular file", path.c_str());
-        return false;
-    }
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), R_OK) != 0) {
-        eng::log("not replacing %s: it cannot be read (%s)", path.c_str(), strerror(errno));
-        return false;
-    }
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail("not replacing " + path + ": not a regular file");
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), R_OK) != 0)
+        return fail("not replacing " + path + ": it cannot be read (" + strerror(errno) + ")");
     const std::string tmp = path + ".tmp";
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        eng::log("cannot write %s: %s", tmp.c_str(), strerror(errno));
-        return false;
-    }
+    if (fd < 0) return fail("cannot write " + tmp + ": " + strerror(errno));
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
     if (ok && fsync(fd) != 0) ok = false;
     int err = errno;
@@ -95,14 +92,13 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         err = errno;
     }
     if (!ok) {
-        eng::log("cannot write %s: %s", tmp.c_str(), strerror(err));
         unlink(tmp.c_str());
-        return false;
+        return fail("cannot write " + tmp + ": " + strerror(err));
     }
     if (rename(tmp.c_str(), path.c_str()) != 0) {
-        eng::log("cannot replace %s: %s", path.c_str(), strerror(errno));
+        err = errno;
         unlink(tmp.c_str());
-        return false;
+        return fail("cannot replace " + path + ": " + strerror(err));
     }
     // Without this the rename itself may not survive a power loss.
     int dfd = open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

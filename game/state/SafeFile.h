@@ -8,8 +8,9 @@
 // Writes path + ".tmp", syncs it, renames it over path and syncs the
 // directory. false (and path untouched) when any step fails; a temporary
 // file left by an interrupted run is simply overwritten. An existing file
-// that cannot be read, or is not a regular file, is never replaced.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// that cannot be read, or is not a regular file, is never replaced. The
+// reason of a failure is logged, or handed to `why` when given.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
 
 // Opens a saved file for reading. Only a regular file is opened: a named pipe
 // or a device in its place would block the game or never end. nullptr when

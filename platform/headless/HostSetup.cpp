@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "engine/file/FileUtils.h"
+#include "game/app/QuestionDatabase.h"
 #include "game/base/HostEnv.h"
 
 namespace host {
@@ -30,11 +30,6 @@ bool parseSize(const std::string& s, int& w, int& h) {
 bool isDir(const std::string& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isFile(const std::string& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // At least one of the game's picture folders (ImgLogo, ImgIndex, …): without
@@ -246,32 +241,11 @@ std::string defaultResDir() {
 
 bool prepareDataDir(const std::string& dir, const std::string& resDir, std::string& error) {
     if (!makeDirs(dir, error)) return false;
-    std::string db = dir + "/database.db";
-    if (isFile(db)) return true;
-    std::string bundled = resDir + "/database.db";
-    std::ifstream in(bundled, std::ios::binary);
-    if (!in) {
-        // The game still runs; its rounds log the missing database.
-        fprintf(stderr, "laotie: no bundled question database at %s\n", bundled.c_str());
-        return true;
-    }
-    // Copy beside and rename, so a broken copy never looks like a database.
-    std::string tmp = db + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << in.rdbuf();
-        out.flush();
-        if (!out) {
-            error = "cannot write " + tmp;
-            remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (rename(tmp.c_str(), db.c_str()) != 0) {
-        error = "cannot create " + db + ": " + strerror(errno);
-        remove(tmp.c_str());
-        return false;
-    }
+    // Without a sound database the game still runs: its rounds say they
+    // cannot read their questions, and the next start tries again.
+    std::string said;
+    InstallQuestionDatabase(resDir + "/database.db", dir + "/database.db", said);
+    if (!said.empty()) fprintf(stderr, "laotie: %s\n", said.c_str());
     return true;
 }
 

@@ -40,7 +40,8 @@ std::string defaultDataDir();
 // The resource root compiled in (LAOTIE_RES_DIR), "res" when none was.
 std::string defaultResDir();
 
-// mkdir -p for dir, then copies resDir/database.db in when dir has none.
+// mkdir -p for dir, then installs resDir/database.db there when dir has no
+// sound question database (a problem with it is said on stderr, not an error).
 bool prepareDataDir(const std::string& dir, const std::string& resDir, std::string& error);
 
 // Resolves the defaults, prepares the data directory and points the game's

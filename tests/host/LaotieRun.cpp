@@ -6,6 +6,7 @@
 #include <ftw.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,11 @@ std::vector<std::string> commandLine(const RunOptions& opts, const std::string& 
 // In the child: environment, then exec; never returns.
 [[noreturn]] void execChild(const std::vector<std::string>& args, const RunOptions& opts) {
     for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
+    if (opts.fileSizeLimit > 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a short write then, not a killed program
+        rlimit limit{rlim_t(opts.fileSizeLimit), rlim_t(opts.fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);

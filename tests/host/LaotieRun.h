@@ -24,6 +24,9 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set for the child
     bool noDataDirOption = false;       // do not pass --data-dir at all
     int timeoutSeconds = 120;
+    // The largest file the child may write (RLIMIT_FSIZE; 0: no limit): a
+    // write past it is cut short, as on a full disk.
+    long fileSizeLimit = 0;
 };
 
 struct RunResult {

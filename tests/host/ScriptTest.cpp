@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -147,11 +149,13 @@ TEST(Script, TheDataDirectoryIsCreatedAndGetsTheBundledDatabase) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(base + "/deep/er/database.db"), bundled);
 
-    // One already there is the player's: it stays.
+    // A sound one already there is the player's: it stays.
     std::string mine = makeTempDir();
-    writeFile(mine + "/database.db", "mine");
+    std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", mine + "/database.db");
+    ASSERT_EQ(std::system(("sqlite3 '" + mine + "/database.db' \"UPDATE shenyang SET note = 'mine'\"").c_str()), 0);
+    const std::string own = readFile(mine + "/database.db");
     runLaotie("quit\n", inDir(mine));
-    EXPECT_EQ(readFile(mine + "/database.db"), "mine");
+    EXPECT_EQ(readFile(mine + "/database.db"), own);
 
     // Without --data-dir: $XDG_DATA_HOME/laotie, else ~/.local/share/laotie.
     std::string xdg = makeTempDir();

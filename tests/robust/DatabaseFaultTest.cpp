@@ -1,14 +1,19 @@
-// Damaged question databases in a real round: the round says in Chinese that
-// its questions could not be read and leads back to the map, never showing
-// a blank question, and nothing is spent or saved on the way.
+// Damaged question databases: at start the bundled database replaces one
+// that cannot be used (a player's own sound one is kept), a copy cut short
+// by a full disk never takes its place, and in a round a database that
+// cannot be used after all is said in Chinese and leads back to the map,
+// never showing a blank question, nothing spent or saved on the way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <sstream>
 
 #include "RobustRun.h"
 #include "base/HostEnv.h"
 #include "engine/base/Log.h"
+#include "app/QuestionDatabase.h"
 #include "state/GameRecord.h"
 
 using namespace laotie_test;
@@ -40,6 +45,41 @@ std::string PlayedDataDir() {
     rec.m_GameRecord.nGold = 40;
     rec.SaveRecord();
     return dir;
+}
+
+// A resource folder like the generated one whose bundled database is `db`.
+std::string ResWithDatabase(const std::string& db) {
+    const std::string dir = makeTempDir("laotie-res");
+    for (const auto& e : fs::directory_iterator(ResDir()))
+        if (e.path().filename() != "database.db") fs::create_symlink(e.path(), dir / e.path().filename());
+    fs::copy_file(db, dir + "/database.db");
+    return dir;
+}
+
+// The lines the program wrote to stderr that are its own ("laotie: …").
+std::vector<std::string> SaidLines(const std::string& err) {
+    std::vector<std::string> out;
+    std::istringstream in(err);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("laotie: ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+// A new player's way into the first round, then a dump of it.
+std::string ToRoundScript() {
+    std::string s;
+    for (const std::string& c : ToRound()) s += c + "\n";
+    return s + "dump\n";
+}
+
+// The texts of the round the script's last dump shows.
+std::vector<std::string> RoundTexts(const RunResult& r) {
+    std::vector<std::string> texts;
+    std::vector<std::string> dumps = r.dumps();
+    if (dumps.empty()) return texts;
+    Json d = parseJsonOrNull(dumps.back());
+    if (d.text("scene") == "CPlayGame") VisibleTexts(d["root"], texts);
+    return texts;
 }
 
 const std::vector<std::string> kToFailedRound = {
@@ -81,8 +121,13 @@ TEST(DatabaseFault, RoundSaysItCannotReadAndLeadsBackToTheMap) {
         else
             ASSERT_TRUE(MakeDb(dir, c.sql));
         const std::string before = readFile(dir + "/wvk.cxs");
+        // A database the start would replace reaches the round only when
+        // the bundled one is no better.
+        std::vector<std::string> args;
+        std::string why;
+        if (!IsQuestionDatabaseSound(db, &why)) args = {"--res", ResWithDatabase(db)};
 
-        WalkResult r = RunWalk(dir, kToFailedRound);
+        WalkResult r = RunWalk(dir, kToFailedRound, args);
         ASSERT_EQ(r.unanswered, "");
         EXPECT_EQ(r.status, 0);
         ASSERT_EQ(r.scenes.size(), 3u);
@@ -120,4 +165,81 @@ TEST(DatabaseFault, OverLongTextsAreCutAndPlayed) {
     EXPECT_GT(question.size(), 0u);
     EXPECT_LE(question.size(), 299u);
     EXPECT_EQ(r.scenes[1], "CResultOfCity");
+}
+
+TEST(DatabaseFault, DamagedDatabaseAtStartIsReplacedAndThePlayersOwnIsKept) {
+    const std::string bundled = readFile(BundledDatabase());
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> make;
+        bool replaced;
+    } cases[] = {
+        {"garbage bytes", [](const std::string& d) { writeFile(d + "/database.db", Garbage(20000, 5)); }, true},
+        {"an empty file", [](const std::string& d) { writeFile(d + "/database.db", ""); }, true},
+        {"cut short", [&](const std::string& d) { writeFile(d + "/database.db", bundled.substr(0, 64 * 1024)); },
+         true},
+        {"a table missing", [](const std::string& d) { ASSERT_TRUE(MakeDb(d, "DROP TABLE GetSpecialQuesTion_jl;")); },
+         true},
+        {"the player's own questions",
+         [](const std::string& d) { ASSERT_TRUE(MakeDb(d, "UPDATE shenyang SET note = 'mine';")); }, false},
+        {"the player's own extra table",
+         [](const std::string& d) { ASSERT_TRUE(MakeDb(d, "CREATE TABLE mine (x); INSERT INTO mine VALUES (1);")); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = makeTempDir("laotie-robust");
+        c.make(dir);
+        const std::string before = readFile(dir + "/database.db");
+        RunOptions opts;
+        opts.dataDir = dir;
+        RunResult r = runLaotie(ToRoundScript(), opts);
+        EXPECT_EQ(r.status, 0);
+        const std::vector<std::string> said = SaidLines(r.err);
+        if (c.replaced) {
+            EXPECT_TRUE(readFile(dir + "/database.db") == bundled);
+            ASSERT_EQ(said.size(), 1u) << r.err;
+            EXPECT_NE(said[0].find("was damaged"), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(readFile(dir + "/database.db") == before);
+            EXPECT_EQ(said.size(), 0u) << r.err;
+        }
+        std::vector<std::string> texts = RoundTexts(r);
+        EXPECT_FALSE(texts.empty()) << "no round";
+        EXPECT_FALSE(Contains(texts, kFailed));
+        EXPECT_FALSE(fs::exists(dir + "/database.db.tmp"));
+    }
+}
+
+// The disk is full at the first start (every file is cut at 64 KB): the cut
+// copy is removed and said, the game runs without questions, and the next
+// start with room copies the whole database and plays.
+TEST(DatabaseFault, BundledCopyCutByAFullDiskIsRemovedAndMadeAgain) {
+    const std::string dir = makeTempDir("laotie-robust");
+    RunOptions full;
+    full.dataDir = dir;
+    full.fileSizeLimit = 64 * 1024;
+    ASSERT_GT(fs::file_size(BundledDatabase()), uintmax_t(full.fileSizeLimit));
+    RunResult first = runLaotie(ToRoundScript(), full);
+    EXPECT_EQ(first.status, 0);
+    const std::vector<std::string> said = SaidLines(first.err);
+    ASSERT_EQ(said.size(), 1u) << first.err;
+    EXPECT_NE(said[0].find("cannot install the question database"), std::string::npos) << said[0];
+    EXPECT_FALSE(fs::exists(dir + "/database.db"));
+    EXPECT_FALSE(fs::exists(dir + "/database.db.tmp"));
+    EXPECT_TRUE(Contains(RoundTexts(first), kFailed));
+    EXPECT_TRUE(fs::exists(dir + "/wvk.cxs")) << "small saves still fit";
+
+    RunOptions roomy;
+    roomy.dataDir = dir;
+    // The character is chosen and the guide seen by now.
+    RunResult second = runLaotie("wait 8\ntapframe btnStart.png\nwait 1\ntapframe SelGame_liaoning.png\nwait 2\n"
+                                 "tapframe MapStart.png\nwait 8\ndump\n",
+                                 roomy);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(SaidLines(second.err).size(), 0u) << second.err;
+    EXPECT_TRUE(readFile(dir + "/database.db") == readFile(BundledDatabase()));
+    std::vector<std::string> texts = RoundTexts(second);
+    EXPECT_FALSE(texts.empty()) << "no round";
+    EXPECT_FALSE(Contains(texts, kFailed));
 }
