@@ -53,9 +53,10 @@ std::string stripComment(const std::string& line) {
 }
 
 std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
+    // The same blanks that split the words, so a trimmed line always has one.
+    size_t a = s.find_first_not_of(" \t\r\n\f\v");
     if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(" \t\r\n\f\v");
     return s.substr(a, b - a + 1);
 }
 

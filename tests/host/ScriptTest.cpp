@@ -90,9 +90,10 @@ TEST(Script, ErrorsEndAScriptFileWithStatusOne) {
 }
 
 TEST(Script, EndOfFileAndQuitExitZeroAndCommentsAnswerNothing) {
-    RunResult r = runLaotie("# a comment\n\n  wait 0.1   # after a blank\nquit\nfoo\n");
+    // Any white space counts as blank, form feed and vertical tab too.
+    RunResult r = runLaotie("# a comment\n\n\f\n\v \f\n  wait 0.1   # after a blank\n\fwait\v0.1\f\nquit\nfoo\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "ok\nok\n");
+    EXPECT_EQ(r.out, "ok\nok\nok\n");
     EXPECT_EQ(runLaotie("wait 0.1\n").status, 0);
 }
 
