@@ -113,7 +113,7 @@ TEST(RecordFault, RoundIsPlayedOnEveryDamagedRecord) {
         EXPECT_TRUE(Contains(r.scenes, "CPlayGame"));
         EXPECT_TRUE(Contains(r.scenes, "CResultOfCity"));
         if (c.directory) {
-            EXPECT_TRUE(Contains(r.events, "cannot replace")) << "the failed save is logged";
+            EXPECT_TRUE(Contains(r.events, "not replacing")) << "the refused save is logged";
         }
     }
 }
