@@ -1,5 +1,7 @@
-// Any bytes as a PNG picture: decoding gives a whole RGBA picture or fails,
-// and a decoded picture becomes a texture (uploaded when GL is there).
+// Any bytes as a PNG file, taken the way the game takes a picture: through
+// the texture cache, which decodes it for upload (premultiplied, straight
+// into the upload buffer) and uploads it when GL is there. The upload
+// decoder gives a whole picture or fails, and agrees with the plain decoder.
 #include <cstdint>
 
 #include "FuzzTemp.h"
@@ -22,23 +24,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    eng::Image img;
-    if (!eng::loadPngFromMemory(data, size, img)) {
-        FUZZ_CHECK(img.empty());
-        return 0;
-    }
-    FUZZ_CHECK(img.width > 0 && img.height > 0);
-    FUZZ_CHECK(img.rgba.size() == size_t(img.width) * size_t(img.height) * 4);
-    // The same bytes from a file decode the same.
     const std::string path = FuzzDir() + "/picture.png";
     WriteFuzzFile(path, data, size);
-    eng::Image fromFile;
-    FUZZ_CHECK(eng::loadPng(path, fromFile));
-    FUZZ_CHECK(fromFile.width == img.width && fromFile.height == img.height && fromFile.rgba == img.rgba);
 
-    eng::Ref<eng::Texture> tex = eng::Texture::create(img);
-    FUZZ_CHECK(tex->width() == img.width && tex->height() == img.height);
-    if (g_hasGl) FUZZ_CHECK(tex->glId() != 0);
-    tex->reload();
+    eng::PixelBuffer pixels;
+    std::string why;
+    const bool decoded = eng::loadPngForUpload(path, pixels, &why);
+    eng::Image plain;
+    FUZZ_CHECK(decoded == eng::loadPngFromMemory(data, size, plain));
+    if (decoded) {
+        FUZZ_CHECK(!pixels.empty() && pixels.width == plain.width && pixels.height == plain.height);
+        eng::PixelBuffer expected = eng::premultiplied(plain);
+        FUZZ_CHECK(expected.bytes() == pixels.bytes());
+        FUZZ_CHECK(memcmp(expected.data.get(), pixels.data.get(), pixels.bytes()) == 0);
+    } else {
+        FUZZ_CHECK(!why.empty());
+    }
+
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    eng::Ref<eng::Texture> tex = cache.add(path);
+    FUZZ_CHECK(bool(tex) == decoded);
+    if (tex) {
+        FUZZ_CHECK(tex->width() == plain.width && tex->height() == plain.height);
+        if (g_hasGl) FUZZ_CHECK(tex->glId() != 0);
+        tex->reload();  // decodes the file again, as after a lost context
+    }
+    tex = nullptr;
+    cache.remove(path);
     return 0;
 }
