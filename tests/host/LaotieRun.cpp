@@ -258,6 +258,13 @@ int LaotieSession::finish() {
 
 // --- JSON ---------------------------------------------------------------------
 
+Json::Json() = default;
+Json::~Json() = default;
+Json::Json(const Json&) = default;
+Json::Json(Json&&) noexcept = default;
+Json& Json::operator=(const Json&) = default;
+Json& Json::operator=(Json&&) noexcept = default;
+
 namespace {
 
 const Json& nullJson() {

@@ -78,6 +78,14 @@ struct Json {
     std::vector<Json> items;                           // Array
     std::vector<std::pair<std::string, Json>> fields;  // Object, in order
 
+    // Out of line: clang cannot make them while pair<string, Json> is incomplete.
+    Json();
+    ~Json();
+    Json(const Json&);
+    Json(Json&&) noexcept;
+    Json& operator=(const Json&);
+    Json& operator=(Json&&) noexcept;
+
     const Json* get(const std::string& key) const;     // null when absent or not an object
     const Json& operator[](const std::string& key) const;  // a Null value when absent
     const Json& operator[](size_t i) const;
