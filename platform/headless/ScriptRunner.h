@@ -73,7 +73,7 @@ public:
     bool screenshot(const std::string& file, std::string& error);
 
     EventRecorder& recorder() { return recorder_; }
-    CSubstituteHost& substituteHost() { return host_; }
+    PlayHost& substituteHost() { return host_; }
     AppDelegate& app() { return app_; }
 
 private:

@@ -23,7 +23,28 @@
 #include "platform/headless/ScriptRunner.h"
 #include "platform/web/CanvasFrameTarget.h"
 #include "platform/web/WebAudio.h"
-#include "platform/web/WebHost.h"
+#include "platform/headless/PlayHost.h"
+
+// False when a popup blocker refused the tab.
+// A popup blocker may still refuse it; with noopener the page cannot tell.
+EM_JS(int, openInNewTab, (const char* url), {
+    var u = UTF8ToString(url);
+    console.log("host: opening " + u + " in a new tab");
+    try {
+        window.open(u, "_blank", "noopener");
+        return 1;
+    } catch (e) {
+        console.log("host: cannot open " + u + ": " + e);
+        return 0;
+    }
+});
+
+EM_JS(int, copyToClipboard, (const char* text), {
+    var t = UTF8ToString(text);
+    if (!navigator.clipboard) return 0;
+    navigator.clipboard.writeText(t).catch(function (e) { console.log("host: cannot copy the share text: " + e); });
+    return 1;
+});
 
 // Where the canvas's top-left corner is in the window, in CSS pixels.
 EM_JS(void, canvasCorner, (double* left, double* top), {
@@ -49,7 +70,7 @@ struct Page {
     int width = 480, height = 800;  // the game's window, in drawing-buffer pixels
     // play mode
     std::unique_ptr<CanvasFrameTarget> canvas;
-    std::unique_ptr<WebHost> bridge;
+    std::unique_ptr<PlayHost> bridge;
     AppDelegate app;
     double last = 0;
     bool background = false;
@@ -229,7 +250,10 @@ bool startPlay() {
         return false;
     }
     eng::AudioEngine::instance().setBackend(std::make_unique<WebAudio>());
-    p.bridge = std::make_unique<WebHost>();
+    // The web operations open their address in a new tab; a share copies its text.
+    p.bridge = std::make_unique<PlayHost>();
+    p.bridge->openUrl = [](const std::string& url) { return openInNewTab(url.c_str()) != 0; };
+    p.bridge->copyText = [](const std::string& text) { return copyToClipboard(text.c_str()) != 0; };
     SetHostBridge(p.bridge.get());
     eng::Director::instance().setWindowSize({float(p.width), float(p.height)});
     p.app.applicationDidFinishLaunching();
@@ -248,6 +272,8 @@ bool startTest(long long clock) {
         o.clockStart = time_t(clock);
     }
     p.runner = std::make_unique<ScriptRunner>(o, p.out);
+    // The web operations open a tab here too; the answers stay headless's.
+    p.runner->substituteHost().openUrl = [](const std::string& url) { return openInNewTab(url.c_str()) != 0; };
     std::string error;
     if (!p.runner->start(&error)) eng::log("web: %s", error.c_str());
     if (!p.runner->hasGl()) eng::log("web: %s; shot will not work", p.runner->glError().c_str());

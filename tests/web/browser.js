@@ -94,8 +94,8 @@ class Page {
     });
   }
   // The value of a page expression (promises awaited).
-  async eval(expression) {
-    const r = await this.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+  async eval(expression, userGesture = false) {
+    const r = await this.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true, userGesture });
     if (r.exceptionDetails) {
       const d = r.exceptionDetails;
       throw new Error("in the page: " + (d.exception && d.exception.description ? d.exception.description : d.text));
@@ -129,7 +129,8 @@ class Page {
   }
   // One script command, answered as headless answers (lines without the newline).
   async exec(line) {
-    const out = await this.eval("Module.laotie.exec(" + JSON.stringify(line) + ")");
+    // A tap command stands for a player's touch: popups it opens are allowed.
+    const out = await this.eval("Module.laotie.exec(" + JSON.stringify(line) + ")", true);
     return out.split("\n").filter((l, i, a) => i < a.length - 1 || l !== "");
   }
 }

@@ -139,6 +139,15 @@ class Player {
     }
     throw new Error("no visible " + pic);
   }
+  // Until the round shows a question's answers and takes taps.
+  async waitQuestion() {
+    for (let step = 0; step < 150; ++step) {
+      const d = await this.dump();
+      if (visibleNode(d.root, (n) => n.tag === kAnswerLabelTags[0] && n.type === "Label")) return;
+      await this.must("wait 0.2");
+    }
+    throw new Error("no question opened");
+  }
   async playRoundRight(bank) {
     for (let q = 0; q < 5; ++q) {
       let answered = false;

@@ -8,6 +8,7 @@
 //             browser's back), a hidden tab pausing the game
 //   play      the page as a player opens it: a sharp letterboxed canvas, the
 //             mouse as a finger, music decoded and started by the first touch
+//   host      the pause menu's web page button opens its address in a new tab
 //   damaged   a damaged record in IndexedDB still reaches the title
 // Fails with one line when chromium cannot run; never skips.
 "use strict";
@@ -272,6 +273,37 @@ const cases = {
     await page.waitFor("Module.laotieAudio.state().context === 'running'", 10000, "sound to start after the click");
     sound = await page.eval("Module.laotieAudio.state()");
     check(sound.playing, "no music after the click: " + JSON.stringify(sound));
+  },
+
+  async host(page, url, session) {
+    // The pause menu's web page button, in headless and in the page.
+    const press = async (send) => {
+      const player = new Player({ send });
+      await player.firstCityToRound();
+      await player.waitQuestion();
+      await player.must("wait 0.5");  // the answers have eased in
+      await player.must("log");
+      await player.tapPicture("PlayGameStopGame.png");
+      await player.must("wait 0.5");
+      await player.tapPicture("PlayGame_GuangGao.png");
+      return (await send("log")).filter((l) => l.startsWith("host "));
+    };
+    const dir = tmpDir("host");
+    const s = new HeadlessSession(laotie, ["--data-dir", dir, "--clock", String(kClock)]);
+    const headless = await press((l) => s.send(l));
+    await s.finish();
+    fs.rmSync(dir, { recursive: true, force: true });
+    check(headless.length === 1 && /^host OpenWebUrl\(http:\/\/.*\) -> 1$/.test(headless[0]), "headless logged " + headless);
+    const address = headless[0].slice("host OpenWebUrl(".length, headless[0].lastIndexOf(")"));
+
+    await page.openGame(url, "clock=" + kClock);
+    const web = await press((l) => page.exec(l));
+    check(web.join("\n") === headless.join("\n"), "the page logged " + web + ", headless " + headless);
+    const tabs = async () => (await (await fetch("http://127.0.0.1:" + session.port + "/json/list")).json())
+      .filter((t) => t.type === "page" && t.url.startsWith(address));
+    const end = Date.now() + 10000;
+    while (!(await tabs()).length && Date.now() < end) await new Promise((r) => setTimeout(r, 100));
+    check((await tabs()).length === 1, "no new tab shows " + address);
   },
 
   async damaged(page, url) {
