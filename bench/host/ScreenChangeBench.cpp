@@ -151,7 +151,8 @@ void BM_ScreenFirstFrame(benchmark::State& state) {
 struct tagChange {
     int from, to;  // indexes into Screens()
 };
-const tagChange kChanges[] = {{0, 7}, {7, 8}, {8, 10}, {10, 12}, {12, 8}, {9, 8}, {1, 2}, {16, 17}, {13, 7}, {14, 7}};
+const tagChange kChanges[] = {{0, 7},  {7, 8},  {8, 10}, {10, 12}, {12, 8}, {9, 8}, {1, 2},
+                              {16, 17}, {13, 7}, {14, 7}, {0, 4},   {0, 5},  {0, 1}, {0, 3}};
 
 void BM_ScreenChangeFromPrevious(benchmark::State& state) {
     Gl();

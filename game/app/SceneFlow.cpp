@@ -50,6 +50,10 @@ constexpr float kLogoFadeSeconds = 1.5f;
 using Pictures = std::vector<std::string>;
 const Pictures kTitlePictures = {"ImgIndex/ImgIndex.png", "ImgIndex/ImgBianPao.png", "ImgIndex/ImgShengTai.png",
                                  "ImgIndex/Label.png", "ImgIndex/startback.png"};
+const Pictures kTitleButtonPictures = {"ImgSetGame/ImgSetGame.png",        "ImgSetGame/SetGameBack.png",
+                                       "ImgCommon/DefaultBack.png",         "ImgMainBook/ImgMainBook.png",
+                                       "ImgAchievement/ImgAchievement.png", "ImgAchievement/ImgAchievementCell.png",
+                                       "ImgHelp/ImgHelp.png"};
 const Pictures kSelSexPictures = {"ImgCommon/DefaultBack.png", "ImgSelSex/ImgSelSex.png"};
 const Pictures kSelGamePictures = {"ImgSelGameScene/ImgSelGameScene.png"};
 const Pictures kRoundPictures = {"ImgPlayGame/ImgPlayGame.png", "ImgPlayGame/PlayGame_back.png",
@@ -109,8 +113,10 @@ void GoLoading() {
 }
 
 bool GoTitle() {
-    const bool chosen = GlobalGameRecord.m_GameRecord.nSex != 0;
-    return Ahead(Show(CIndex::scene()), chosen ? kSelGamePictures : kSelSexPictures);
+    // The start first, then the title's other buttons.
+    Pictures next = GlobalGameRecord.m_GameRecord.nSex != 0 ? kSelGamePictures : kSelSexPictures;
+    next.insert(next.end(), kTitleButtonPictures.begin(), kTitleButtonPictures.end());
+    return Ahead(Show(CIndex::scene()), next);
 }
 
 bool GoSetGame() {
