@@ -7,7 +7,8 @@
 //   input     a tap made of touch events, the back key (Escape and the
 //             browser's back), a hidden tab pausing the game
 //   play      the page as a player opens it: a sharp letterboxed canvas, the
-//             mouse as a finger, music decoded and started by the first touch
+//             mouse as a finger, music decoded and started by the first touch,
+//             the screen drawn again after a lost WebGL context
 //   host      the pause menu's web page button opens its address in a new tab
 //   damaged   a damaged record in IndexedDB still reaches the title
 // Fails with one line when chromium cannot run; never skips.
@@ -273,6 +274,34 @@ const cases = {
     await page.waitFor("Module.laotieAudio.state().context === 'running'", 10000, "sound to start after the click");
     sound = await page.eval("Module.laotieAudio.state()");
     check(sound.playing, "no music after the click: " + JSON.stringify(sound));
+
+    // A lost WebGL context (a phone reclaiming the GPU): once it is back the
+    // screen is drawn again, its pictures uploaded anew.
+    const colours = async () => {
+      const shot = await page.send("Page.captureScreenshot", { format: "png" });
+      return page.eval(`(async () => {
+        const img = new Image();
+        img.src = "data:image/png;base64,${shot.data}";
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        const a = g.getImageData(0, 0, c.width, c.height).data, seen = new Set();
+        for (let i = 0; i < a.length; i += 16) seen.add((a[i] << 16) | (a[i + 1] << 8) | a[i + 2]);
+        return seen.size;
+      })()`);
+    };
+    const drawn = await colours();
+    check(drawn > 200, "the character choice is not drawn (" + drawn + " colours)");
+    await page.eval("window.laotieLose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context'); laotieLose.loseContext(); 1");
+    await page.waitFor("document.getElementById('canvas').getContext('webgl').isContextLost()", 5000, "the context to be lost");
+    await page.eval("laotieLose.restoreContext(); 1");
+    await page.waitFor("!document.getElementById('canvas').getContext('webgl').isContextLost()", 5000, "the context to come back");
+    await page.waitFor("new Promise((r) => setTimeout(() => r(true), 1000))", 5000);
+    const again = await colours();
+    check(again > drawn / 2, "after the context came back the screen shows " + again + " colours, before " + drawn);
+    check((await page.eval("Module.laotieScene()")) === "CSelSex", "a lost context changed the screen");
   },
 
   async host(page, url, session) {
