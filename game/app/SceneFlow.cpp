@@ -65,7 +65,10 @@ const Pictures kProvinceResultPictures = {"ImgResultOfProvice/Background.png",
 const Pictures kGameEndPictures = {"ImgGameEnd/ImgGameEnd.png", "ImgGameEnd/ImgGameEndBK1.png",
                                    "ImgGameEnd/ImgGameEndBK2.png", "ImgGameEnd/ImgGameEndBK3.png"};
 const Pictures kAboutPictures = {"ImgAbout/AboutCenter.png", "ImgAbout/AboutCity.png", "ImgAbout/ImgAbout.png"};
-const Pictures kToolShopPictures = {"ImgToolShop/ImgToolShop.png", "ImgToolShop/ImgTool_BK.png"};
+const Pictures kShopPictures = {"ImgShop/ImgShop.png", "ImgShop/downMusic1.png"};
+const Pictures kShopsPictures = {"ImgToolShop/ImgToolShop.png",         "ImgToolShop/ImgTool_BK.png",
+                                 "ImgSkill/ImgSkill.png",               "ImgSkill/ImgSkill_BK.png",
+                                 "ImgIntegralWall/ImgIntegralWall.png", "ImgIntegralWall/WallBack.png"};
 
 Pictures MapPictures(int province) {
     std::string cells = CScrollMap::CellAtlas(province);
@@ -140,7 +143,9 @@ bool GoSelSex() {
 }
 
 bool GoSelGameScene(int province) {
-    return Ahead(Show(CSelGameScene::scene(province)), MapPictures(province));
+    Pictures next = MapPictures(province);
+    next.insert(next.end(), kShopPictures.begin(), kShopPictures.end());
+    return Ahead(Show(CSelGameScene::scene(province)), next);
 }
 
 bool GoMapOfCity(bool loadLevels, bool walkOn) {
@@ -174,7 +179,7 @@ bool GoGameEnd() {
 }
 
 bool GoShop() {
-    return Ahead(Show(CShop::scene()), kToolShopPictures);
+    return Ahead(Show(CShop::scene()), kShopsPictures);
 }
 
 bool GoToolShop(int callType) {
