@@ -15,8 +15,9 @@ bool ValidType(int type) { return type >= 1 && type <= 3; }
 
 // Column of city id in its province's row, or -1 when id is not one of its cities.
 int Column(int type, int id) {
-    int col = id - 100 * type - 1;
-    return col >= 0 && col < 10 ? col : -1;
+    // In 64 bits: a record may hold any id, INT_MIN included.
+    const long long col = static_cast<long long>(id) - 100LL * type - 1;
+    return col >= 0 && col < 10 ? static_cast<int>(col) : -1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ TEST(GameStatus, ProvinceOrCityOutsideItsRangeIsIgnored) {
     st.SetPassLevel(1, 201, 3);   // a Jilin id in Liaoning
     st.SetPassLevel(1, 111, 3);
     st.SetPassLevel(1, 100, 3);
+    // Ids from a damaged record at the ends of int (no overflow on the way).
+    st.SetPassLevel(3, INT_MIN, 3);
+    st.SetPassLevel(1, INT_MAX, 3);
+    EXPECT_EQ(st.GetPassLevel(3, INT_MIN), 1);
+    EXPECT_EQ(st.GetPassLevel(1, INT_MAX), 1);
     for (int id = 201; id <= 210; ++id) EXPECT_EQ(st.GetPassLevel(2, id), 0);
     for (int id = 101; id <= 110; ++id) EXPECT_EQ(st.GetPassLevel(1, id), 2);
     EXPECT_EQ(st.GetPassLevel(0, 1), 1);
