@@ -3,8 +3,8 @@
 // data directory kept in IndexedDB. In test mode (the page opened with
 // ?test) the headless script runner drives the game on its virtual clock and
 // the page's Module.laotie.exec(line) runs one script command.
-#include <emscripten.h>
 #include <GLES2/gl2.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -20,13 +20,13 @@
 #include "game/base/HostEnv.h"
 #include "platform/headless/EventRecorder.h"
 #include "platform/headless/HostSetup.h"
+#include "platform/headless/PlayHost.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/web/CanvasFrameTarget.h"
 #include "platform/web/WebAudio.h"
-#include "platform/headless/PlayHost.h"
 
-// False when a popup blocker refused the tab.
-// A popup blocker may still refuse it; with noopener the page cannot tell.
+// A new tab for the address. A popup blocker may still refuse it; with
+// noopener the page cannot tell, so only a failing call counts.
 EM_JS(int, openInNewTab, (const char* url), {
     var u = UTF8ToString(url);
     console.log("host: opening " + u + " in a new tab");
