@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ std::vector<std::string> commandLine(const RunOptions& opts, const std::string& 
         rlimit limit{rlim_t(opts.fileSizeLimit), rlim_t(opts.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (opts.dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     std::vector<char*> argv;
     for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);
@@ -147,6 +149,7 @@ RunResult runLaotie(const std::string& script, const RunOptions& opts) {
     std::string outPath = work + "/stdout.txt";
     std::string errPath = work + "/stderr.txt";
     writeFile(scriptPath, script);
+    if (opts.dropRoot) chmod(work.c_str(), 0755);  // the script, for nobody
     auto args = commandLine(opts, r.dataDir, scriptPath);
     int pid = fork();
     if (pid == 0) {

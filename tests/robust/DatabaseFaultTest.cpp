@@ -4,6 +4,7 @@
 // cannot be used after all is said in Chinese and leads back to the map,
 // never showing a blank question, nothing spent or saved on the way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
@@ -242,4 +243,36 @@ TEST(DatabaseFault, BundledCopyCutByAFullDiskIsRemovedAndMadeAgain) {
     std::vector<std::string> texts = RoundTexts(second);
     EXPECT_FALSE(texts.empty()) << "no round";
     EXPECT_FALSE(Contains(texts, kFailed));
+}
+
+// A data directory the game may not write to: without a database there the
+// bundled one cannot be copied in (said in one line) and the rounds say so;
+// with one there the rounds play. Nothing is written either way.
+TEST(DatabaseFault, ReadOnlyDataDirectoryPlaysOnWithoutWriting) {
+    for (bool withDatabase : {false, true}) {
+        SCOPED_TRACE(withDatabase ? "a database there" : "no database there");
+        const std::string dir = makeTempDir("laotie-robust");
+        if (withDatabase) fs::copy_file(BundledDatabase(), dir + "/database.db");
+        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+        RunOptions opts;
+        opts.dataDir = dir;
+        opts.dropRoot = true;
+        RunResult r = runLaotie(ToRoundScript(), opts);
+        chmod(dir.c_str(), 0755);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> said = SaidLines(r.err);
+        std::vector<std::string> texts = RoundTexts(r);
+        EXPECT_FALSE(texts.empty()) << "no round";
+        if (withDatabase) {
+            EXPECT_EQ(said.size(), 0u) << r.err;
+            EXPECT_FALSE(Contains(texts, kFailed));
+        } else {
+            ASSERT_EQ(said.size(), 1u) << r.err;
+            EXPECT_NE(said[0].find("cannot install the question database"), std::string::npos) << said[0];
+            EXPECT_TRUE(Contains(texts, kFailed));
+        }
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename());
+        EXPECT_EQ(files, withDatabase ? std::vector<std::string>{"database.db"} : std::vector<std::string>{});
+    }
 }
