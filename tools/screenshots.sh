@@ -3,7 +3,8 @@
 #   tools/screenshots.sh [path/to/laotie]
 # Default program: ${LAOTIE_BUILD_DIR:-build}/laotie (built when missing).
 # Writes docs/screenshots/*.png. Each shot runs on a fresh data directory so
-# it shows what a first-time player sees. Add a screen: one more `shoot` line
+# it shows what a first-time player sees, and on a fixed clock, so the questions
+# and words dealt are the same every time. Add a screen: one more `shoot` line
 # with the script that reaches it (commands as for `laotie --headless --script`).
 set -eo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ shoot() {
   local name="$1" script="$2" data
   data="$(mktemp -d)"
   if printf '%s\nshot %s\nquit\n' "$script" "$out/$name.png" |
-      "$bin" --headless --data-dir "$data" --script - >"$data/answers.txt" 2>"$data/log.txt" &&
+      "$bin" --headless --clock 1766620800 --data-dir "$data" --script - >"$data/answers.txt" 2>"$data/log.txt" &&
       ! grep -q '^error' "$data/answers.txt"; then
     echo "$out/$name.png"
   else
