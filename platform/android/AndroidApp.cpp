@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
-#include "game/base/HostEnv.h"
+#include "game/app/Host.h"
 #include "platform/android/Device.h"
 
 namespace host {

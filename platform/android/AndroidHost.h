@@ -1,7 +1,7 @@
 #pragma once
 // The host operations on Android: each calls a static method of the host
 // activity over JNI, by the method's name and signature.
-#include "game/base/HostBridge.h"
+#include "game/app/Host.h"
 
 namespace host {
 

@@ -12,7 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
-#include "game/base/HostBridge.h"
+#include "game/app/Host.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/headless/PlayHost.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/file/FileUtils.h"
 #include "game/app/QuestionDatabase.h"
-#include "game/base/HostEnv.h"
+#include "game/app/Host.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/base/HostBridge.h"
+#include "game/app/Host.h"
 
 namespace host {
 

@@ -14,7 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "game/base/HostEnv.h"
+#include "game/app/Host.h"
 #include "platform/headless/RecordingAudio.h"
 
 namespace host {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/app/AppDelegate.h"
-#include "game/base/HostBridge.h"
+#include "game/app/Host.h"
 #include "platform/headless/EventRecorder.h"
 #include "platform/headless/PlayHost.h"
 

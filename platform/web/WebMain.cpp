@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/app/AppDelegate.h"
-#include "game/base/HostEnv.h"
+#include "game/app/Host.h"
 #include "platform/headless/EventRecorder.h"
 #include "platform/headless/HostSetup.h"
 #include "platform/headless/PlayHost.h"

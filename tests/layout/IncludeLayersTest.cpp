@@ -1,7 +1,7 @@
 // The source tree's own rules about who may include whom, read from the
 // #include lines: inside game/ every include points down the layers, the
-// engine knows nothing of the game, and no two parts of the game include
-// each other.
+// engine knows nothing of the game, the hosts see only game/app, and no two
+// parts of the game include each other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +81,14 @@ TEST(IncludeLayers, EngineKnowsNothingOfTheGameOrTheHosts) {
     for (const tagInclude& inc : QuotedIncludes("engine")) {
         const std::string to = FirstPart(fs::path(inc.text));
         EXPECT_TRUE(to != "game" && to != "platform" && GameLayer(to) < 0) << inc.from << " includes " << inc.text;
+    }
+}
+
+TEST(IncludeLayers, HostsMeetTheGameOnlyInApp) {
+    for (const tagInclude& inc : QuotedIncludes("platform")) {
+        fs::path p(inc.text);
+        if (FirstPart(p) != "game" && GameLayer(FirstPart(p)) < 0) continue;
+        EXPECT_EQ(IncludedGameFolder(inc.text), "app") << inc.from << " includes " << inc.text;
     }
 }
 
