@@ -164,8 +164,9 @@ TEST(RecordFault, TooShortToUseStartsFromANewRecord) {
 }
 
 TEST(RecordFault, UnreadableRecordAndWordLibraryAreNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000 all the same";
+    // Root reads a file of mode 000 all the same: a root test runs the game as nobody.
     const std::string dir = makeTempDir("laotie-robust");
+    chmod(dir.c_str(), 0777);
     // A played record and a kept word, then made unreadable.
     tagGameRecordData rec = OutOfRange(2, 3, 250, 5, 2, 1);
     writeFile(RecordPath(dir), Bytes(rec));
@@ -174,7 +175,7 @@ TEST(RecordFault, UnreadableRecordAndWordLibraryAreNeverReplaced) {
     chmod(RecordPath(dir).c_str(), 0);
     chmod((dir + "/WordLibrary.cxs").c_str(), 0);
 
-    WalkResult r = RunWalk(dir, ScreenWalks()[3].commands);
+    WalkResult r = RunWalk(dir, ScreenWalks()[3].commands, {}, true);
     EXPECT_EQ(r.unanswered, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.scenes, "CPlayGame"));

@@ -7,10 +7,11 @@ namespace robust_test {
 using laotie_test::Json;
 
 WalkResult RunWalk(const std::string& dataDir, const std::vector<std::string>& commands,
-                   const std::vector<std::string>& args) {
+                   const std::vector<std::string>& args, bool dropRoot) {
     WalkResult r;
     laotie_test::RunOptions opts;
     opts.dataDir = dataDir;
+    opts.dropRoot = dropRoot;
     opts.args = {"--clock", "1700000000"};
     opts.args.insert(opts.args.end(), args.begin(), args.end());
     laotie_test::LaotieSession session(opts);

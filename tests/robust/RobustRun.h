@@ -25,8 +25,9 @@ struct WalkResult {
 };
 
 // The program with its engine log gathered through `log` after every command.
+// With dropRoot, a root test runs the program as nobody (see RunOptions).
 WalkResult RunWalk(const std::string& dataDir, const std::vector<std::string>& commands,
-                   const std::vector<std::string>& args = {});
+                   const std::vector<std::string>& args = {}, bool dropRoot = false);
 
 // The walks over every screen a saved record reaches: title, achievements,
 // dictionary, character, province, tool shop, skill upgrade, map, city pages,
