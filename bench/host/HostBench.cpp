@@ -19,6 +19,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/base/HostEnv.h"
 #include "platform/headless/EglOffscreen.h"
+#include "tests/support/VirtualDisplay.h"
 #include "ui/Loading.h"
 
 namespace {
@@ -118,26 +119,8 @@ const std::string& scratch() {
 bool haveDisplay() {
     static const bool ok = [] {
         if (const char* d = getenv("DISPLAY"); d && *d) return true;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        const pid_t pid = laotie_test::StartVirtualDisplay();
+        if (pid < 0) return false;
         static pid_t server = pid;
         atexit([] { kill(server, SIGTERM); });
         return true;

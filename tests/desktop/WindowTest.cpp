@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/VirtualDisplay.h"
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -123,27 +125,8 @@ protected:
         char dir[] = "/tmp/laotie-window-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
-        // -displayfd: the server picks a free display and writes its number.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        xvfb_ = laotie_test::StartVirtualDisplay();
+        ASSERT_GT(xvfb_, 0) << "Xvfb did not start";
         unsetenv("WAYLAND_DISPLAY");
     }
 
