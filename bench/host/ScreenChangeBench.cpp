@@ -151,8 +151,11 @@ void BM_ScreenFirstFrame(benchmark::State& state) {
 struct tagChange {
     int from, to;  // indexes into Screens()
 };
-const tagChange kChanges[] = {{0, 7},  {7, 8},  {8, 10}, {10, 12}, {12, 8}, {9, 8}, {1, 2},
-                              {16, 17}, {13, 7}, {14, 7}, {0, 4},   {0, 5},  {0, 1}, {0, 3}};
+const tagChange kChanges[] = {{0, 7},   {7, 8},   {8, 10},  {10, 12}, {12, 8},  {9, 8},   {1, 2},
+                              {16, 17}, {13, 7},  {14, 7},  {0, 4},   {0, 5},   {0, 1},   {0, 3},
+                              {12, 15}, {12, 19}, {12, 17}, {12, 5},  {8, 9},   {8, 7},   {15, 4},
+                              {16, 18}, {16, 19}, {17, 19}, {7, 16},  {13, 17}, {10, 8},  {6, 7},
+                              {3, 0},   {2, 1},   {5, 0},   {1, 0}};
 
 void BM_ScreenChangeFromPrevious(benchmark::State& state) {
     Gl();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -20,6 +22,17 @@ namespace {
 // Without a current context glGetString answers null (GLVND and Android
 // both route GL calls to no-op stubs then), so this is a cheap probe.
 bool glContextCurrent() { return glGetString(GL_VERSION) != nullptr; }
+
+// Bytes a PNG takes decoded, from its header; 0 when it is not one.
+size_t pngPixelBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return 0;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return 0;
+    auto be = [&](int o) { return (size_t(h[o]) << 24) | (size_t(h[o + 1]) << 16) | (size_t(h[o + 2]) << 8) | h[o + 3]; };
+    return be(16) * be(20) * 4;
+}
 
 bool decodeLogged(const std::string& path, PixelBuffer& out) {
     std::string why;
@@ -195,7 +208,9 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, Entry> byPath;
     std::unordered_map<std::string, int> holds;  // file → sprite frames naming it
     std::vector<std::string> soon;  // the last prefetch() list
-    size_t started = 0;             // how many of it went to the loader
+    size_t started = 0;             // how many of it were looked at
+    std::vector<std::string> given; // those of them handed to the loader
+    size_t startedBytes = 0;        // their decoded pixels
     std::unique_ptr<ImageLoader> loader = makeInlineImageLoader(false);
     unsigned long trims = 0;
 };
@@ -316,14 +331,15 @@ void TextureCache::releaseFile(const std::string& fullPath) {
 
 void TextureCache::prefetch(const std::vector<std::string>& fullPaths) {
     Impl* s = impl();
-    for (size_t i = 0; i < s->started; ++i) {
-        const std::string& p = s->soon[i];
+    for (const std::string& p : s->given) {
         if (!s->holds.count(p) && !s->byPath.count(p) &&
             std::find(fullPaths.begin(), fullPaths.end(), p) == fullPaths.end())
             s->loader->forget(p);
     }
     s->soon.clear();
+    s->given.clear();
     s->started = 0;
+    s->startedBytes = 0;
     for (const std::string& p : fullPaths)
         if (!p.empty()) s->soon.push_back(p);
 }
@@ -332,7 +348,12 @@ void TextureCache::idle() {
     Impl* s = impl();
     for (; s->started < s->soon.size(); ++s->started) {
         const std::string& p = s->soon[s->started];
-        if (!s->byPath.count(p) && !s->holds.count(p)) s->loader->prefetch(p);
+        if (s->byPath.count(p) || s->holds.count(p)) continue;
+        const size_t bytes = pngPixelBytes(p);
+        if (!bytes || s->startedBytes + bytes > prefetchBytes_) continue;  // unreadable: its screen says why
+        s->startedBytes += bytes;
+        s->given.push_back(p);
+        s->loader->prefetch(p);
     }
     s->loader->idle();
 }

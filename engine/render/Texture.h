@@ -82,8 +82,10 @@ public:
     // the loader without being held, from the next idle() on (so they do not
     // compete with the first frame of the screen that asks). Each call
     // replaces the last one's list: what is neither held nor asked for again
-    // is dropped.
+    // is dropped. Its pictures start in order while their decoded pixels fit
+    // the prefetch budget; one that does not fit is left to decode when drawn.
     void prefetch(const std::vector<std::string>& fullPaths);
+    void setPrefetchBytes(size_t bytes) { prefetchBytes_ = bytes; }
     void idle();  // the director, on frames without a scene change
     void remove(const std::string& fullPath);
     void removeAll();
@@ -104,6 +106,7 @@ private:
     struct Impl;
     Impl* impl() const;
     size_t keepBytes_ = size_t(8) << 20;
+    size_t prefetchBytes_ = size_t(40) << 20;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "base/SceneFlow.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "map/CityState.h"
+#include "map/CityStateCell.h"
 #include "map/MapOfCity.h"
 #include "map/ScrollMap.h"
 #include "map/SelGameScene.h"
@@ -66,9 +68,40 @@ const Pictures kGameEndPictures = {"ImgGameEnd/ImgGameEnd.png", "ImgGameEnd/ImgG
                                    "ImgGameEnd/ImgGameEndBK2.png", "ImgGameEnd/ImgGameEndBK3.png"};
 const Pictures kAboutPictures = {"ImgAbout/AboutCenter.png", "ImgAbout/AboutCity.png", "ImgAbout/ImgAbout.png"};
 const Pictures kShopPictures = {"ImgShop/ImgShop.png", "ImgShop/downMusic1.png"};
-const Pictures kShopsPictures = {"ImgToolShop/ImgToolShop.png",         "ImgToolShop/ImgTool_BK.png",
-                                 "ImgSkill/ImgSkill.png",               "ImgSkill/ImgSkill_BK.png",
-                                 "ImgIntegralWall/ImgIntegralWall.png", "ImgIntegralWall/WallBack.png"};
+const Pictures kToolShopPictures = {"ImgToolShop/ImgToolShop.png", "ImgToolShop/ImgTool_BK.png"};
+const Pictures kSkillPictures = {"ImgSkill/ImgSkill.png", "ImgSkill/ImgSkill_BK.png"};
+const Pictures kWallPictures = {"ImgIntegralWall/ImgIntegralWall.png", "ImgIntegralWall/WallBack.png"};
+const Pictures kSetGamePictures = {"ImgSetGame/ImgSetGame.png", "ImgSetGame/SetGameBack.png",
+                                   "ImgCommon/MasklayerBack.png"};
+const Pictures kMainBookPictures = {"ImgCommon/DefaultBack.png", "ImgMainBook/ImgMainBook.png"};
+const Pictures kAchievementPictures = {"ImgCommon/DefaultBack.png", "ImgAchievement/ImgAchievement.png",
+                                       "ImgAchievement/ImgAchievementCell.png"};
+const Pictures kRoundExitPictures = {"ImgMap/ImgMap.png", "ImgSelGameScene/ImgSelGameScene.png"};
+
+// The lists joined, most likely first (the prefetch budget cuts the tail).
+Pictures Join(std::initializer_list<const Pictures*> lists) {
+    Pictures all;
+    for (const Pictures* l : lists)
+        for (const std::string& p : *l)
+            if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(p);
+    return all;
+}
+
+Pictures NoteBookPictures() {
+    Pictures p = {"ImgNoteBook/ImgNoteBook.png"};
+    if (g_GlobalGameUnits.bNoteHelp) p.push_back("ImgNoteBook/ImgNoteBookHelp.png");  // shown over it at once
+    return p;
+}
+
+// The city page shows the city the player is at.
+Pictures CityStatePictures() {
+    int type = 1, id = 101;
+    g_GameStatus.GetCityInfo(type, id);
+    Pictures p = {"ImgCity/ImgCity.png"};
+    char path[CCityStateCell::kPathSize];
+    if (CCityStateCell::GetFileName(id, path, sizeof path)) p.push_back(path);
+    return p;
+}
 
 Pictures MapPictures(int province) {
     std::string cells = CScrollMap::CellAtlas(province);
@@ -123,23 +156,24 @@ bool GoTitle() {
 }
 
 bool GoSetGame() {
-    return Ahead(Show(CSetGame::scene()), kAboutPictures);
+    return Ahead(Show(CSetGame::scene()), Join({&kAboutPictures, &kTitlePictures}));
 }
 
 bool GoAbout() {
-    return Show(CAbout::scene());
+    return Ahead(Show(CAbout::scene()), kSetGamePictures);
 }
 
 bool GoHelp() {
-    return Show(CHelp::scene());
+    return Ahead(Show(CHelp::scene()), kTitlePictures);
 }
 
 bool GoAchievement(int from) {
-    return Show(CAchievement::scene(from));
+    return Ahead(Show(CAchievement::scene(from)),
+                 from == CAchievement::kFromResultOfCity ? kCityResultPictures : kTitlePictures);
 }
 
 bool GoSelSex() {
-    return Ahead(Show(CSelSex::scene()), kSelGamePictures);
+    return Ahead(Show(CSelSex::scene()), Join({&kSelGamePictures, &kTitlePictures}));
 }
 
 bool GoSelGameScene(int province) {
@@ -151,7 +185,9 @@ bool GoSelGameScene(int province) {
 bool GoMapOfCity(bool loadLevels, bool walkOn) {
     Pictures next = kRoundPictures;
     if (g_GlobalGameUnits.bGuide == 1) next.push_back("ImgPlayGameGuide/ImgGuide.png");  // the first round's guide
-    return Ahead(Show(CMapOfCity::scene(loadLevels, walkOn)), next);
+    eng::Ref<eng::Scene> s = CMapOfCity::scene(loadLevels, walkOn);  // it may move to the next city
+    const Pictures city = CityStatePictures();
+    return Ahead(Show(std::move(s)), Join({&next, &city, &kSelGamePictures}));
 }
 
 bool GoCityState(int province, int cityId) {
@@ -159,7 +195,8 @@ bool GoCityState(int province, int cityId) {
 }
 
 bool GoPlayGame(int province, int cityId) {
-    return Ahead(Show(CPlayGame::scene(province, cityId)), kCityResultPictures);
+    // The result, or the way out through the pause menu.
+    return Ahead(Show(CPlayGame::scene(province, cityId)), Join({&kCityResultPictures, &kRoundExitPictures}));
 }
 
 bool GoBackToResultOfCity() {
@@ -170,8 +207,10 @@ bool GoBackToResultOfCity() {
 bool GoResultOfCity(const tagResultOfCity& result, bool newResult) {
     int type = 1, id = 101;
     g_GameStatus.GetCityInfo(type, id);
+    const Pictures onward = id % 100 == 10 ? kProvinceResultPictures : MapPictures(type);
+    const Pictures book = NoteBookPictures();
     return Ahead(Show(CResultOfCity::scene(result, newResult)),
-                 id % 100 == 10 ? kProvinceResultPictures : MapPictures(type));
+                 Join({&onward, &book, &kToolShopPictures, &kWallPictures, &kAchievementPictures}));
 }
 
 bool GoGameEnd() {
@@ -179,21 +218,32 @@ bool GoGameEnd() {
 }
 
 bool GoShop() {
-    return Ahead(Show(CShop::scene()), kShopsPictures);
+    return Ahead(Show(CShop::scene()), Join({&kToolShopPictures, &kSkillPictures, &kWallPictures, &kSelGamePictures}));
+}
+
+// Where a shop's return button goes, and its offer wall.
+const Pictures& ToolShopBack(int callType) {
+    if (callType == CToolShop::kCallResultOfCity) return kCityResultPictures;
+    if (callType == CToolShop::kCallResultOfProvice) return kProvinceResultPictures;
+    return kShopPictures;
 }
 
 bool GoToolShop(int callType) {
     CToolShop::m_nCallType = callType;
-    return Show(CToolShop::scene());
+    return Ahead(Show(CToolShop::scene()), Join({&ToolShopBack(callType), &kWallPictures}));
 }
 
 bool GoSkillUpgrade() {
-    return Show(CSkillUpgrade::scene());
+    return Ahead(Show(CSkillUpgrade::scene()), Join({&kShopPictures, &kWallPictures}));
 }
 
 bool GoIntegralWall(int callType) {
     CIntegralWall::m_nCallType = callType;
-    return Show(CIntegralWall::scene());
+    const Pictures* back = &kShopPictures;
+    if (callType == CIntegralWall::kCallResultOfCity) back = &kCityResultPictures;
+    if (callType == CIntegralWall::kCallToolShop) back = &kToolShopPictures;
+    if (callType == CIntegralWall::kCallSkillUpgrade) back = &kSkillPictures;
+    return Ahead(Show(CIntegralWall::scene()), *back);
 }
 
 int ProvinceToPropose() {
@@ -223,7 +273,8 @@ eng::Ref<eng::Scene> BuildPlayGameGuide() {
 
 bool GoMainBook(int callObj) {
     CMainBook::m_nCallObj = callObj;
-    return Show(CMainBook::scene());
+    return Ahead(Show(CMainBook::scene()),
+                 callObj == CMainBook::kCallFromNoteBook ? NoteBookPictures() : kTitlePictures);
 }
 
 bool GoResultOfProvice(bool showGoShop) {
@@ -231,14 +282,15 @@ bool GoResultOfProvice(bool showGoShop) {
     if (!s) return false;
     // Set after building: the flag is read when the screen is entered.
     CResultOfProvice::SetShowGoShop(showGoShop);
-    return Ahead(Show(s), CurrentProvince() == 3 ? kGameEndPictures : kSelGamePictures);
+    const Pictures& onward = CurrentProvince() == 3 ? kGameEndPictures : kSelGamePictures;
+    return Ahead(Show(s), Join({&onward, &kToolShopPictures}));
 }
 
 bool GoNoteBook(const tagReadBase* questions) {
     eng::Ref<eng::Scene> s = CNoteBook::scene();
     if (!s) return false;
     CNoteBook::SetNoteInfo(questions);
-    return Show(s);
+    return Ahead(Show(s), Join({&kMainBookPictures, &kCityResultPictures}));
 }
 
 }  // namespace SceneFlow

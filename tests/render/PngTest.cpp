@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -168,4 +171,60 @@ TEST(ImageLoaders, GiveTheDecodersPixelsWithOrWithoutThreads) {
         }
         loader->prefetch(good);  // left behind: dropped with the loader
     }
+}
+
+// The cache starts its list on the loader in order while the decoded pixels
+// fit the budget, skips one that would not fit (a smaller one after it still
+// starts), and forgets what a new list no longer names.
+TEST(ImageLoaders, PrefetchStartsInOrderWithinTheByteBudget) {
+    struct Recording : eng::ImageLoader {
+        std::vector<std::string>* started = nullptr;
+        std::vector<std::string>* forgotten = nullptr;
+        void prefetch(const std::string& p) override { started->push_back(p); }
+        bool take(const std::string&, eng::PixelBuffer&) override { return false; }
+        void forget(const std::string& p) override { forgotten->push_back(p); }
+    };
+    const std::string dir = ::testing::TempDir();
+    auto picture = [&](const char* name, int side) {
+        eng::Image img;
+        img.width = img.height = side;
+        img.rgba.assign(size_t(side) * side * 4, 7);
+        const std::string path = dir + "/budget_" + name + ".png";
+        EXPECT_TRUE(eng::savePng(path, img));
+        return path;
+    };
+    const std::string big = picture("big", 10), mid = picture("mid", 8), small = picture("small", 2);
+    const std::string bad = dir + "/budget_bad.png";
+    { std::ofstream(bad) << "not a picture"; }
+
+    struct Case {
+        size_t budget;
+        std::vector<std::string> list, started;
+    } const cases[] = {
+        {size_t(1) << 20, {big, mid, small, bad}, {big, mid, small}},
+        {400 + 16, {big, mid, small}, {big, small}},
+        {300, {big, mid, small}, {mid, small}},
+        {10, {big, mid, small}, {}},
+    };
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (const Case& c : cases) {
+        std::vector<std::string> started, forgotten;
+        auto loader = std::make_unique<Recording>();
+        loader->started = &started;
+        loader->forgotten = &forgotten;
+        cache.setLoader(std::move(loader));
+        cache.setPrefetchBytes(c.budget);
+        cache.prefetch(c.list);
+        EXPECT_TRUE(started.empty()) << "nothing starts before the first idle frame";
+        cache.idle();
+        cache.idle();
+        EXPECT_EQ(started, c.started) << "budget " << c.budget;
+        cache.prefetch({mid});
+        std::vector<std::string> dropped = c.started;
+        dropped.erase(std::remove(dropped.begin(), dropped.end(), mid), dropped.end());
+        EXPECT_EQ(forgotten, dropped);
+        cache.prefetch({});
+    }
+    cache.setPrefetchBytes(size_t(40) << 20);
+    cache.setLoader(nullptr);
 }
