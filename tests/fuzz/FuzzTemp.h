@@ -1,5 +1,6 @@
 #pragma once
-// A private folder for each fuzzer run, removed when libFuzzer exits.
+// A private folder for each fuzzer run (its data directory or scratch
+// files), removed when libFuzzer exits.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

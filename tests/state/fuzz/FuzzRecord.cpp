@@ -3,20 +3,21 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FuzzCommon.h"
+#include "base/HostEnv.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
 #include "state/GlobalGameUnits.h"
+#include "tests/fuzz/FuzzTemp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    UseTempDataDir();
+    SetPrivateDataDir(FuzzDir());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGameRecord& rec = GlobalGameRecord;
     tagGameRecordData& r = rec.m_GameRecord;
-    WriteInput(rec.GetFilePath(), data, size);
+    WriteFuzzFile(rec.GetFilePath(), data, size);
 
     memset(&r, 0xa5, sizeof(r));
     FUZZ_CHECK(rec.LoadRecord() == 1);

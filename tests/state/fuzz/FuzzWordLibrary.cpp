@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FuzzCommon.h"
+#include "base/HostEnv.h"
 #include "state/GameRecord.h"
+#include "tests/fuzz/FuzzTemp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    UseTempDataDir();
+    SetPrivateDataDir(FuzzDir());
     return 0;
 }
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     const std::string file = FileFromInput(input, inputSize);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(file.data());
     const size_t size = file.size();
-    WriteInput(path, data, size);
+    WriteFuzzFile(path, data, size);
 
     const int n = rec.LoadWordLibrary();
     FUZZ_CHECK(n == static_cast<int>(size / 900));
