@@ -168,25 +168,8 @@ bool loadPngForUpload(const std::string& path, PixelBuffer& out, std::string* er
 }
 
 bool loadPng(const std::string& path, Image& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        log("png: cannot open %s", path.c_str());
-        return false;
-    }
-    uint8_t sig[8] = {};
     DecodeState st;
-    bool ok = false;
-    if (std::fread(sig, 1, 8, f) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
-        st.why = "not a PNG file";
-    } else {
-        std::rewind(f);
-        ok = decode(f, nullptr, st);
-    }
-    std::fclose(f);
-    if (!ok) {
-        log("png: cannot read %s: %s", path.c_str(), st.why.c_str());
-        return false;
-    }
+    if (!decodeFile(path, st, nullptr)) return false;
     out = std::move(st.img);
     return true;
 }
