@@ -210,6 +210,7 @@ struct TextureCache::Impl {
     std::vector<std::string> soon;  // the last prefetch() list
     size_t started = 0;             // how many of it were looked at
     std::vector<std::string> given; // those of them handed to the loader
+    std::vector<std::string> stale; // given by the list before, dropped at the next idle()
     size_t startedBytes = 0;        // their decoded pixels
     std::unique_ptr<ImageLoader> loader = makeInlineImageLoader(false);
     unsigned long trims = 0;
@@ -331,11 +332,9 @@ void TextureCache::releaseFile(const std::string& fullPath) {
 
 void TextureCache::prefetch(const std::vector<std::string>& fullPaths) {
     Impl* s = impl();
-    for (const std::string& p : s->given) {
-        if (!s->holds.count(p) && !s->byPath.count(p) &&
-            std::find(fullPaths.begin(), fullPaths.end(), p) == fullPaths.end())
-            s->loader->forget(p);
-    }
+    // The last list is let go at the next idle frame, not now: the screen that
+    // asks may claim some of it only while it builds and draws its first frame.
+    s->stale.insert(s->stale.end(), s->given.begin(), s->given.end());
     s->soon.clear();
     s->given.clear();
     s->started = 0;
@@ -346,6 +345,10 @@ void TextureCache::prefetch(const std::vector<std::string>& fullPaths) {
 
 void TextureCache::idle() {
     Impl* s = impl();
+    for (const std::string& p : s->stale)
+        if (!s->holds.count(p) && !s->byPath.count(p) && std::find(s->soon.begin(), s->soon.end(), p) == s->soon.end())
+            s->loader->forget(p);
+    s->stale.clear();
     for (; s->started < s->soon.size(); ++s->started) {
         const std::string& p = s->soon[s->started];
         if (s->byPath.count(p) || s->holds.count(p)) continue;

@@ -82,7 +82,7 @@ public:
     // the loader without being held, from the next idle() on (so they do not
     // compete with the first frame of the screen that asks). Each call
     // replaces the last one's list: what is neither held nor asked for again
-    // is dropped. Its pictures start in order while their decoded pixels fit
+    // by then is dropped at that idle(). Its pictures start in order while their decoded pixels fit
     // the prefetch budget; one that does not fit is left to decode when drawn.
     void prefetch(const std::vector<std::string>& fullPaths);
     void setPrefetchBytes(size_t bytes) { prefetchBytes_ = bytes; }

@@ -175,7 +175,8 @@ TEST(ImageLoaders, GiveTheDecodersPixelsWithOrWithoutThreads) {
 
 // The cache starts its list on the loader in order while the decoded pixels
 // fit the budget, skips one that would not fit (a smaller one after it still
-// starts), and forgets what a new list no longer names.
+// starts), and forgets what a new list no longer names from its first idle
+// frame on.
 TEST(ImageLoaders, PrefetchStartsInOrderWithinTheByteBudget) {
     struct Recording : eng::ImageLoader {
         std::vector<std::string>* started = nullptr;
@@ -220,10 +221,13 @@ TEST(ImageLoaders, PrefetchStartsInOrderWithinTheByteBudget) {
         cache.idle();
         EXPECT_EQ(started, c.started) << "budget " << c.budget;
         cache.prefetch({mid});
+        EXPECT_TRUE(forgotten.empty()) << "the screen asking may still claim the last list";
+        cache.idle();
         std::vector<std::string> dropped = c.started;
         dropped.erase(std::remove(dropped.begin(), dropped.end(), mid), dropped.end());
         EXPECT_EQ(forgotten, dropped);
         cache.prefetch({});
+        cache.idle();
     }
     cache.setPrefetchBytes(size_t(40) << 20);
     cache.setLoader(nullptr);
