@@ -76,7 +76,7 @@ const Pictures kSetGamePictures = {"ImgSetGame/ImgSetGame.png", "ImgSetGame/SetG
 const Pictures kMainBookPictures = {"ImgCommon/DefaultBack.png", "ImgMainBook/ImgMainBook.png"};
 const Pictures kAchievementPictures = {"ImgCommon/DefaultBack.png", "ImgAchievement/ImgAchievement.png",
                                        "ImgAchievement/ImgAchievementCell.png"};
-const Pictures kRoundExitPictures = {"ImgMap/ImgMap.png", "ImgSelGameScene/ImgSelGameScene.png"};
+const Pictures kRoundExitPictures = {"ImgSelGameScene/ImgSelGameScene.png"};
 
 // The lists joined, most likely first (the prefetch budget cuts the tail).
 Pictures Join(std::initializer_list<const Pictures*> lists) {
@@ -196,7 +196,8 @@ bool GoCityState(int province, int cityId) {
 
 bool GoPlayGame(int province, int cityId) {
     // The result, or the way out through the pause menu.
-    return Ahead(Show(CPlayGame::scene(province, cityId)), Join({&kCityResultPictures, &kRoundExitPictures}));
+    const Pictures map = MapPictures(province);
+    return Ahead(Show(CPlayGame::scene(province, cityId)), Join({&kCityResultPictures, &map, &kRoundExitPictures}));
 }
 
 bool GoBackToResultOfCity() {
