@@ -31,44 +31,9 @@
 #include "results/ResultOfCity.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
+#include "tests/support/EveryScreen.h"
 
 namespace {
-
-struct tagScreen {
-    const char* name;
-    std::function<bool()> go;
-};
-
-const tagReadBase* FiveQuestions() {
-    static tagReadBase q[5] = {};
-    return q;
-}
-
-const std::vector<tagScreen>& Screens() {
-    static const std::vector<tagScreen> list = {
-        {"Title", [] { return SceneFlow::GoTitle(); }},
-        {"SetGame", [] { return SceneFlow::GoSetGame(); }},
-        {"About", [] { return SceneFlow::GoAbout(); }},
-        {"Help", [] { return SceneFlow::GoHelp(); }},
-        {"MainBook", [] { return SceneFlow::GoMainBook(0); }},
-        {"Achievement", [] { return SceneFlow::GoAchievement(1); }},
-        {"SelSex", [] { return SceneFlow::GoSelSex(); }},
-        {"SelGameScene", [] { return SceneFlow::GoSelGameScene(1); }},
-        {"MapOfCity", [] { return SceneFlow::BeginProvince(1); }},
-        {"CityState", [] { return SceneFlow::GoCityState(1, 101); }},
-        {"PlayGame", [] { return SceneFlow::GoPlayGame(1, 101); }},
-        {"PlayGameGuide", [] { return SceneFlow::Show(SceneFlow::BuildPlayGameGuide()); }},
-        {"ResultOfCity", [] { return SceneFlow::GoResultOfCity(tagResultOfCity{}, true); }},
-        {"ResultOfProvice", [] { return SceneFlow::GoResultOfProvice(true); }},
-        {"GameEnd", [] { return SceneFlow::GoGameEnd(); }},
-        {"NoteBook", [] { return SceneFlow::GoNoteBook(FiveQuestions()); }},
-        {"Shop", [] { return SceneFlow::GoShop(); }},
-        {"ToolShop", [] { return SceneFlow::GoToolShop(0); }},
-        {"SkillUpgrade", [] { return SceneFlow::GoSkillUpgrade(); }},
-        {"IntegralWall", [] { return SceneFlow::GoIntegralWall(0); }},
-    };
-    return list;
-}
 
 EglOffscreen* Gl() {
     static EglOffscreen* egl = [] {
@@ -102,7 +67,7 @@ void Forget() {
     eng::TextureCache::instance().trim(0);
 }
 
-double ShowFirstFrame(const tagScreen& s) {
+double ShowFirstFrame(const tagEveryScreen& s) {
     auto t0 = std::chrono::steady_clock::now();
     if (!s.go()) return -1;
     eng::Director::instance().mainLoop(1.0f / 30);
@@ -112,7 +77,7 @@ double ShowFirstFrame(const tagScreen& s) {
 }
 
 // The pictures each screen's first frame uploads, found by showing it once.
-const std::vector<std::string>& FilesOf(const tagScreen& s) {
+const std::vector<std::string>& FilesOf(const tagEveryScreen& s) {
     static std::map<std::string, std::vector<std::string>> files;
     auto it = files.find(s.name);
     if (it != files.end()) return it->second;
@@ -126,7 +91,7 @@ const std::vector<std::string>& FilesOf(const tagScreen& s) {
 
 void BM_ScreenFirstFrame(benchmark::State& state) {
     Gl();
-    const tagScreen& s = Screens()[size_t(state.range(0))];
+    const tagEveryScreen& s = EveryScreen()[size_t(state.range(0))];
     state.SetLabel(s.name);
     const int threads = int(state.range(1));
     eng::TextureCache::instance().setLoader(threads ? eng::makeThreadedImageLoader(threads)
@@ -149,7 +114,7 @@ void BM_ScreenFirstFrame(benchmark::State& state) {
 // for a moment (its scene flow naming the pictures of the screens it leads
 // to), then the change timed. On workers those pictures are decoded by then.
 struct tagChange {
-    int from, to;  // indexes into Screens()
+    int from, to;  // indexes into EveryScreen()
 };
 const tagChange kChanges[] = {{0, 7},   {7, 8},   {8, 10},  {10, 12}, {12, 8},  {9, 8},   {1, 2},
                               {16, 17}, {13, 7},  {14, 7},  {0, 4},   {0, 5},   {0, 1},   {0, 3},
@@ -160,8 +125,8 @@ const tagChange kChanges[] = {{0, 7},   {7, 8},   {8, 10},  {10, 12}, {12, 8},  
 void BM_ScreenChangeFromPrevious(benchmark::State& state) {
     Gl();
     const tagChange c = kChanges[state.range(0)];
-    const tagScreen& from = Screens()[size_t(c.from)];
-    const tagScreen& to = Screens()[size_t(c.to)];
+    const tagEveryScreen& from = EveryScreen()[size_t(c.from)];
+    const tagEveryScreen& to = EveryScreen()[size_t(c.to)];
     state.SetLabel(std::string(from.name) + " > " + to.name);
     const int threads = int(state.range(1));
     eng::TextureCache::instance().setLoader(threads ? eng::makeThreadedImageLoader(threads)
@@ -237,7 +202,7 @@ bool BareDecodeUpload(const std::string& path) {
 
 void BM_BareDecodeUpload(benchmark::State& state) {
     Gl();
-    const tagScreen& s = Screens()[size_t(state.range(0))];
+    const tagEveryScreen& s = EveryScreen()[size_t(state.range(0))];
     state.SetLabel(s.name);
     const std::vector<std::string>& files = FilesOf(s);
     for (auto _ : state) {
@@ -250,7 +215,7 @@ void BM_BareDecodeUpload(benchmark::State& state) {
 }
 
 void ScreenArgs(benchmark::internal::Benchmark* b, bool withThreads) {
-    for (int i = 0; i < int(Screens().size()); ++i) {
+    for (int i = 0; i < int(EveryScreen().size()); ++i) {
         if (withThreads) {
             b->Args({i, 0});
             b->Args({i, 4});

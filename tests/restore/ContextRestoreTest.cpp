@@ -13,43 +13,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "platform/headless/EglOffscreen.h"
-#include "questions/ReadBase.h"
-#include "results/ResultOfCity.h"
+#include "tests/support/EveryScreen.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {
 
 constexpr int kW = 240, kH = 400;
-
-struct tagScreen {
-    const char* name;
-    std::function<bool()> go;
-};
-
-const tagReadBase kFive[5] = {};
-
-const tagScreen kScreens[] = {
-    {"Title", [] { return SceneFlow::GoTitle(); }},
-    {"SetGame", [] { return SceneFlow::GoSetGame(); }},
-    {"About", [] { return SceneFlow::GoAbout(); }},
-    {"Help", [] { return SceneFlow::GoHelp(); }},
-    {"MainBook", [] { return SceneFlow::GoMainBook(0); }},
-    {"Achievement", [] { return SceneFlow::GoAchievement(1); }},
-    {"SelSex", [] { return SceneFlow::GoSelSex(); }},
-    {"SelGameScene", [] { return SceneFlow::GoSelGameScene(1); }},
-    {"MapOfCity", [] { return SceneFlow::BeginProvince(1); }},
-    {"CityState", [] { return SceneFlow::GoCityState(1, 101); }},
-    {"PlayGame", [] { return SceneFlow::GoPlayGame(1, 101); }},
-    {"PlayGameGuide", [] { return SceneFlow::Show(SceneFlow::BuildPlayGameGuide()); }},
-    {"ResultOfCity", [] { return SceneFlow::GoResultOfCity(tagResultOfCity{}, true); }},
-    {"ResultOfProvice", [] { return SceneFlow::GoResultOfProvice(true); }},
-    {"GameEnd", [] { return SceneFlow::GoGameEnd(); }},
-    {"NoteBook", [] { return SceneFlow::GoNoteBook(kFive); }},
-    {"Shop", [] { return SceneFlow::GoShop(); }},
-    {"ToolShop", [] { return SceneFlow::GoToolShop(0); }},
-    {"SkillUpgrade", [] { return SceneFlow::GoSkillUpgrade(); }},
-    {"IntegralWall", [] { return SceneFlow::GoIntegralWall(0); }},
-};
 
 class ContextRestore : public ScreenTest {
 protected:
@@ -93,7 +62,7 @@ protected:
 };
 
 TEST_F(ContextRestore, EveryScreenDrawsTheSameFrameOnANewContext) {
-    for (const tagScreen& s : kScreens) {
+    for (const tagEveryScreen& s : EveryScreen()) {
         SCOPED_TRACE(s.name);
         eng::Director::instance().reset();
         eng::TextureCache::instance().trim(0);
