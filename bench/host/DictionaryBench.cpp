@@ -17,27 +17,18 @@
 #include "engine/render/Texture.h"
 #include "platform/headless/EglOffscreen.h"
 #include "state/GameRecord.h"
+#include "bench/support/BenchGame.h"
 #include "tests/support/BundledBank.h"
 
 namespace {
 
 void Gl() {
-    static EglOffscreen* egl = [] {
-        auto* e = new EglOffscreen;
-        std::string error;
-        if (!e->create(480, 800, &error) || !eng::Renderer::instance().init()) {
-            std::fprintf(stderr, "no GL: %s\n", error.c_str());
-            std::exit(1);
-        }
-        eng::setLogToStderr(false);
-        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
-        char dir[] = "/tmp/laotie-bench-XXXXXX";
-        SetPrivateDataDir(mkdtemp(dir) ? dir : "/tmp");
+    static bool ready = [] {
+        BenchGl();
         GlobalGameRecord.LoadRecord();
-        eng::Director::instance().setWindowSize({480, 800});
-        return e;
+        return true;
     }();
-    (void)egl;
+    (void)ready;
 }
 
 // The library file: the bank's words first, then made-up ones up to n.

@@ -31,29 +31,17 @@
 #include "results/ResultOfCity.h"
 #include "state/GameRecord.h"
 #include "state/GameStatus.h"
+#include "bench/support/BenchGame.h"
 #include "tests/support/EveryScreen.h"
 
 namespace {
 
 EglOffscreen* Gl() {
     static EglOffscreen* egl = [] {
-        auto* e = new EglOffscreen;
-        std::string error;
-        if (!e->create(480, 800, &error) || !eng::Renderer::instance().init()) {
-            std::fprintf(stderr, "no GL: %s\n", error.c_str());
-            std::exit(1);
-        }
-        eng::setLogToStderr(false);
-        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
-        char dir[] = "/tmp/laotie-bench-XXXXXX";
-        const std::string data = mkdtemp(dir) ? dir : "/tmp";
-        std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", data + "/database.db",
-                                   std::filesystem::copy_options::overwrite_existing);
-        SetPrivateDataDir(data);
+        EglOffscreen* e = BenchGl();
         GlobalGameRecord.LoadRecord();
         GlobalGameRecord.m_GameRecord.nSex = 1;
         GlobalGameRecord.SaveRecord();
-        eng::Director::instance().setWindowSize({480, 800});
         return e;
     }();
     return egl;

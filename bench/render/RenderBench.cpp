@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/HostEnv.h"
+#include "bench/support/BenchGame.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
 #include "map/MapOfCity.h"
@@ -45,15 +46,7 @@ bool setUpGame() {
             std::fprintf(stderr, "no GL: %s\n", error.c_str());
             return false;
         }
-        eng::setLogToStderr(false);
-        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
-        char dir[] = "/tmp/laotie-bench-XXXXXX";
-        if (!mkdtemp(dir)) return false;
-        SetPrivateDataDir(dir);
-        std::error_code ec;
-        std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", std::string(dir) + "/database.db",
-                                   ec);
-        if (ec) return false;
+        UseBenchDataDir();
         SetHostTimeSource([] { return static_cast<time_t>(1000000); });  // the same questions every run
         GlobalGameRecord.LoadRecord();
         GlobalGameRecord.m_GameRecord.nSex = 2;

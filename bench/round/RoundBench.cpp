@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/HostEnv.h"
+#include "bench/support/BenchGame.h"
 #include "engine/Engine.h"
 #include "questions/DataBaseRead.h"
 #include "round/PlayGame.h"
@@ -22,13 +23,7 @@ constexpr float kFrame = 1.0f / 30;
 
 void setUpGame() {
     static bool done = [] {
-        eng::setLogToStderr(false);
-        eng::FileUtils::instance().setResourceRoot(LAOTIE_RES_DIR);
-        char dir[] = "/tmp/laotie-bench-XXXXXX";
-        const std::string data = mkdtemp(dir) ? dir : "/tmp";
-        std::filesystem::copy_file(std::string(LAOTIE_RES_DIR) + "/database.db", data + "/database.db",
-                                   std::filesystem::copy_options::overwrite_existing);
-        SetPrivateDataDir(data);
+        UseBenchDataDir();
         SetHostTimeSource([] { return static_cast<time_t>(1000000); });
         GlobalGameRecord.CreatePassData();
         GlobalGameRecord.CreateToolData();
