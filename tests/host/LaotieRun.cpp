@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,7 +48,14 @@ std::vector<std::string> commandLine(const RunOptions& opts, const std::string& 
         rlimit limit{rlim_t(opts.fileSizeLimit), rlim_t(opts.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (opts.dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (opts.dropRoot && geteuid() == 0) {
+        // Root without the right to pass over file modes: its own build and
+        // resources stay reachable wherever the clone is, a mode still holds.
+        // Where the bounding set cannot be changed, the child runs as nobody.
+        const bool dropped = prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+                             prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
+        if (!dropped && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    }
     std::vector<char*> argv;
     for (const auto& s : args) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);
@@ -149,7 +158,7 @@ RunResult runLaotie(const std::string& script, const RunOptions& opts) {
     std::string outPath = work + "/stdout.txt";
     std::string errPath = work + "/stderr.txt";
     writeFile(scriptPath, script);
-    if (opts.dropRoot) chmod(work.c_str(), 0755);  // the script, for nobody
+    if (opts.dropRoot) chmod(work.c_str(), 0755);  // the script, for nobody where it comes to that
     auto args = commandLine(opts, r.dataDir, scriptPath);
     int pid = fork();
     if (pid == 0) {

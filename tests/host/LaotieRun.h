@@ -27,8 +27,8 @@ struct RunOptions {
     // The largest file the child may write (RLIMIT_FSIZE; 0: no limit): a
     // write past it is cut short, as on a full disk.
     long fileSizeLimit = 0;
-    // When the tests run as root, the child runs as nobody, so that file
-    // modes (a read-only folder) hold for it too.
+    // When the tests run as root, the child loses root's right to pass over
+    // file modes, so that they (a read-only folder) hold for it too.
     bool dropRoot = false;
 };
 

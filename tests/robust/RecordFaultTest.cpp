@@ -164,7 +164,7 @@ TEST(RecordFault, TooShortToUseStartsFromANewRecord) {
 }
 
 TEST(RecordFault, UnreadableRecordAndWordLibraryAreNeverReplaced) {
-    // Root reads a file of mode 000 all the same: a root test runs the game as nobody.
+    // Root reads a file of mode 000 all the same: a root test runs the game without that right.
     const std::string dir = makeTempDir("laotie-robust");
     chmod(dir.c_str(), 0777);
     // A played record and a kept word, then made unreadable.

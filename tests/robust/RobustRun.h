@@ -25,7 +25,7 @@ struct WalkResult {
 };
 
 // The program with its engine log gathered through `log` after every command.
-// With dropRoot, a root test runs the program as nobody (see RunOptions).
+// With dropRoot, a root test runs the program without root's right to pass over file modes (see RunOptions).
 WalkResult RunWalk(const std::string& dataDir, const std::vector<std::string>& commands,
                    const std::vector<std::string>& args = {}, bool dropRoot = false);
 
